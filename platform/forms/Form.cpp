@@ -1,0 +1,425 @@
+#include "Form.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTimer>
+
+namespace forms {
+
+namespace {
+
+int keyCodeOf(const QKeyEvent *e)
+{
+    const int k = e->key();
+    if (k >= Qt::Key_F1 && k <= Qt::Key_F12)
+        return key::F1 + (k - Qt::Key_F1);
+    if ((k >= Qt::Key_A && k <= Qt::Key_Z) || (k >= Qt::Key_0 && k <= Qt::Key_9))
+        return k; // same codes as ASCII upper-case letters and digits
+    switch (k) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return key::Return;
+    case Qt::Key_Escape: return key::Escape;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return key::Tab;
+    case Qt::Key_Backspace: return key::Back;
+    case Qt::Key_Delete: return key::Delete;
+    case Qt::Key_Insert: return key::Insert;
+    case Qt::Key_Home: return key::Home;
+    case Qt::Key_End: return key::End;
+    case Qt::Key_Left: return key::Left;
+    case Qt::Key_Up: return key::Up;
+    case Qt::Key_Right: return key::Right;
+    case Qt::Key_Down: return key::Down;
+    case Qt::Key_PageUp: return key::PageUp;
+    case Qt::Key_PageDown: return key::PageDown;
+    case Qt::Key_Space: return key::Space;
+    default: return k;
+    }
+}
+
+bool causesValidation(const QWidget *w)
+{
+    const QVariant v = w->property("causesValidation");
+    return !v.isValid() || v.toBool();
+}
+
+bool takesTabFocus(const QWidget *w)
+{
+    return (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(w->window()) && w->isEnabled()
+           && w->isVisible();
+}
+
+} // namespace
+
+// The dialog behind a window: Esc clicks the cancel button, Enter the default
+// button, and nothing else closes it but the close box and the program.
+class FormDialog : public QDialog
+{
+public:
+    FormDialog(Form *form, QWidget *parent) : QDialog(parent), m_form(form) {}
+    QPointer<QPushButton> cancelButton, defaultButton;
+    std::function<void(QCloseEvent *)> onClose;
+    std::function<void()> onResize;
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override
+    {
+        if (e->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier)) {
+            QWidget::keyPressEvent(e);
+            return;
+        }
+        if (e->key() == Qt::Key_Escape) {
+            if (cancelButton && cancelButton->isEnabled() && cancelButton->isVisible())
+                cancelButton->animateClick();
+            return;
+        }
+        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+            if (defaultButton && defaultButton->isEnabled() && defaultButton->isVisible())
+                defaultButton->click();
+            return;
+        }
+        QWidget::keyPressEvent(e);
+    }
+    void closeEvent(QCloseEvent *e) override { if (onClose) onClose(e); else e->accept(); }
+    void resizeEvent(QResizeEvent *e) override
+    {
+        QDialog::resizeEvent(e);
+        if (onResize)
+            onResize();
+    }
+    void reject() override { close(); }
+
+private:
+    Form *m_form;
+};
+
+Form::Form(const QString &className) : m_className(className) {}
+
+Form::~Form()
+{
+    delete m_window.data();
+}
+
+QWidget *Form::createWindow(QWidget *parent)
+{
+    auto *dialog = new FormDialog(this, parent);
+    dialog->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                           | Qt::WindowCloseButtonHint);
+    return dialog;
+}
+
+void Form::load()
+{
+    if (m_window || m_loading)
+        return;
+    m_loading = true;
+    m_closeRequested = false;
+    QWidget *w = createWindow(nullptr);
+    w->setObjectName(m_className);
+    w->setAttribute(Qt::WA_DeleteOnClose, false);
+    m_window = w;
+    if (auto *dialog = dynamic_cast<FormDialog *>(w)) {
+        dialog->onClose = [this](QCloseEvent *e) { windowClosing(e); };
+        dialog->onResize = [this] { formResize(); };
+    }
+    build(w);
+    for (QPushButton *b : w->findChildren<QPushButton *>()) {
+        if (b != m_defaultButton) {
+            b->setAutoDefault(false);
+            b->setDefault(false);
+        }
+    }
+    watch(w);
+    try {
+        formLoad();
+    } catch (...) {
+        m_loading = false;
+        throw;
+    }
+    m_loading = false;
+}
+
+void Form::watch(QWidget *w)
+{
+    w->installEventFilter(this);
+    for (QWidget *child : w->findChildren<QWidget *>())
+        child->installEventFilter(this);
+}
+
+QWidget *Form::window()
+{
+    load();
+    return m_window;
+}
+
+void Form::showModal()
+{
+    load();
+    if (m_closeRequested || !m_window) {
+        finishUnload();
+        return;
+    }
+    if (auto *dialog = qobject_cast<QDialog *>(m_window.data())) {
+        dialog->setModal(true);
+        dialog->exec();
+    } else {
+        m_window->setWindowModality(Qt::ApplicationModal);
+        m_window->show();
+        while (m_window && m_window->isVisible())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    finishUnload();
+}
+
+void Form::show()
+{
+    load();
+    if (m_closeRequested) {
+        finishUnload();
+        return;
+    }
+    m_window->show();
+}
+
+void Form::close()
+{
+    if (!m_window)
+        return;
+    if (m_loading || !m_window->isVisible()) {
+        // Closing before the window was ever shown: it unloads without showing.
+        bool ok = queryUnload();
+        if (ok) {
+            m_closeRequested = true;
+            if (!m_loading)
+                finishUnload();
+        }
+        return;
+    }
+    m_window->close();
+}
+
+void Form::windowClosing(QCloseEvent *event)
+{
+    if (!queryUnload()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    if (!qobject_cast<QDialog *>(m_window.data())) {
+        // A window without its own event loop unloads once the close has been delivered.
+        QTimer::singleShot(0, this, [this] { finishUnload(); });
+    }
+}
+
+void Form::unload()
+{
+    if (!m_window)
+        return;
+    if (m_window->isVisible()) {
+        close();
+        return;
+    }
+    finishUnload();
+}
+
+void Form::finishUnload()
+{
+    if (!m_window)
+        return;
+    formUnload();
+    QWidget *w = m_window;
+    m_window = nullptr;
+    m_keyDown.clear();
+    m_keyPress.clear();
+    m_validate.clear();
+    m_validated = nullptr;
+    w->removeEventFilter(this);
+    delete w;
+}
+
+void Form::onKeyDown(QWidget *w, std::function<void(int &, Qt::KeyboardModifiers)> f) { m_keyDown.insert(w, std::move(f)); }
+void Form::onKeyPress(QWidget *w, std::function<void(int &)> f) { m_keyPress.insert(w, std::move(f)); }
+void Form::onValidate(QWidget *w, std::function<void(bool &)> f) { m_validate.insert(w, std::move(f)); }
+void Form::setCausesValidation(QWidget *w, bool causes) { w->setProperty("causesValidation", causes); }
+
+void Form::setCancelButton(QPushButton *b)
+{
+    m_cancelButton = b;
+    setCausesValidation(b, false);
+    if (auto *d = dynamic_cast<FormDialog *>(m_window.data()))
+        d->cancelButton = b;
+}
+
+void Form::setDefaultButton(QPushButton *b)
+{
+    m_defaultButton = b;
+    if (auto *d = dynamic_cast<FormDialog *>(m_window.data()))
+        d->defaultButton = b;
+}
+
+bool Form::belongsHere(QWidget *w) const
+{
+    return w && m_window && (w == m_window || m_window->isAncestorOf(w));
+}
+
+bool Form::runValidation(QWidget *leaving)
+{
+    const auto handler = m_validate.value(leaving);
+    if (!handler || m_validating)
+        return true;
+    m_validating = true;
+    bool cancel = false;
+    QPointer<QWidget> guard(leaving);
+    handler(cancel);
+    m_validating = false;
+    if (cancel && guard && m_window) {
+        if (QApplication::focusWidget() != guard)
+            guard->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    return true;
+}
+
+void Form::focusNext(bool backwards)
+{
+    if (!m_window)
+        return;
+    QWidget *current = QApplication::focusWidget();
+    if (!belongsHere(current))
+        current = m_window;
+    QWidget *next = current;
+    do {
+        next = backwards ? next->previousInFocusChain() : next->nextInFocusChain();
+    } while (next != current && !(belongsHere(next) && next != m_window && takesTabFocus(next)));
+    if (next == current)
+        return;
+    if (m_validate.contains(current) && causesValidation(next)) {
+        if (!runValidation(current))
+            return;
+        m_validated = current;
+    }
+    next->setFocus(backwards ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+}
+
+bool Form::handleKey(QWidget *target, QKeyEvent *e)
+{
+    int code = keyCodeOf(e);
+    const Qt::KeyboardModifiers mods = e->modifiers();
+    if (m_keyPreview) {
+        keyDown(code, mods);
+        if (code == 0)
+            return true;
+    }
+    if (const auto h = m_keyDown.value(target)) {
+        h(code, mods);
+        if (code == 0)
+            return true;
+    }
+    if ((e->key() == Qt::Key_Tab || e->key() == Qt::Key_Backtab) && !(mods & Qt::ControlModifier)) {
+        focusNext(e->key() == Qt::Key_Backtab || (mods & Qt::ShiftModifier));
+        return true;
+    }
+    const QString text = e->text();
+    if (text.isEmpty())
+        return false;
+    int ascii = text.at(0).unicode();
+    const int original = ascii;
+    if (m_keyPreview) {
+        keyPress(ascii);
+        if (ascii == 0)
+            return true;
+    }
+    if (const auto h = m_keyPress.value(target)) {
+        h(ascii);
+        if (ascii == 0)
+            return true;
+    }
+    if (ascii != original) {
+        // The handler changed the character: the control receives the new one.
+        QKeyEvent replaced(QEvent::KeyPress, Qt::Key_unknown, mods, QString(QChar(ascii)));
+        m_synthesizing = true;
+        QApplication::sendEvent(target, &replaced);
+        m_synthesizing = false;
+        return true;
+    }
+    return false;
+}
+
+bool Form::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (!widget || !m_window)
+        return false;
+    switch (event->type()) {
+    case QEvent::ChildAdded: {
+        if (auto *child = qobject_cast<QWidget *>(static_cast<QChildEvent *>(event)->child()))
+            child->installEventFilter(this);
+        break;
+    }
+    case QEvent::KeyPress: {
+        if (m_synthesizing)
+            return false;
+        QWidget *focus = QApplication::focusWidget();
+        // A key reaches the control that has the focus first; its copies
+        // propagated to the parents are not handled again.
+        if (widget != focus && !(widget == m_window && !belongsHere(focus)))
+            return false;
+        return handleKey(widget, static_cast<QKeyEvent *>(event));
+    }
+    case QEvent::MouseButtonPress: {
+        QWidget *current = QApplication::focusWidget();
+        if (!current || !m_validate.contains(current) || m_validating)
+            break;
+        QWidget *t = widget;
+        while (t && !(t->focusPolicy() & Qt::ClickFocus) && t != m_window)
+            t = t->parentWidget();
+        if (!t || t == m_window || t == current || !t->isEnabled() || !causesValidation(t))
+            break;
+        if (!runValidation(current))
+            return true; // the click does not happen: the focus stays where it was
+        m_validated = current;
+        break;
+    }
+    case QEvent::FocusOut: {
+        const auto reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason
+            || reason == Qt::MenuBarFocusReason)
+            break;
+        if (!m_validate.contains(widget))
+            break;
+        if (m_validated == widget) {
+            m_validated = nullptr;
+            break;
+        }
+        QWidget *next = QApplication::focusWidget();
+        if (!belongsHere(next) || !causesValidation(next))
+            break;
+        QPointer<QWidget> leaving(widget);
+        if (!runValidation(widget)) {
+            QTimer::singleShot(0, widget, [leaving] {
+                if (leaving)
+                    leaving->setFocus(Qt::OtherFocusReason);
+            });
+        }
+        break;
+    }
+    case QEvent::Close:
+        if (widget == m_window && !qobject_cast<QDialog *>(widget)) {
+            windowClosing(static_cast<QCloseEvent *>(event));
+            return !event->isAccepted();
+        }
+        break;
+    case QEvent::Resize:
+        if (widget == m_window && !qobject_cast<QDialog *>(widget))
+            formResize();
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+} // namespace forms

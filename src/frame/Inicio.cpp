@@ -1,0 +1,107 @@
+#include "Inicio.h"
+
+#include "FrmPrincipal.h"
+#include "forms/MessageBox.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+using namespace forms;
+
+data::Connection conexao;
+data::Recordset rs;
+data::Recordset rs2;
+data::SqlStatement sql;
+int codigo_consulta = 0;
+int contador = 0;
+QString nome_empresa;
+QString rodape;
+
+namespace {
+
+QString &programFolderOverride()
+{
+    static QString folder;
+    return folder;
+}
+
+struct StartupError
+{
+    QString text;
+};
+
+// path.txt is read whole as single-byte text and split at every "=":
+// data source, user, password. Nothing is trimmed: a final line break is
+// part of the password.
+QStringList readConnectionFile()
+{
+    const QString path = pasta_programa() + QStringLiteral("/path.txt");
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw StartupError{QStringLiteral("Não foi possível abrir o arquivo %1: %2").arg(path, file.errorString())};
+    const QString content = QString::fromLatin1(file.readAll());
+    const QStringList fields = content.split(u'=');
+    if (fields.size() < 3)
+        throw StartupError{QStringLiteral("O arquivo %1 deve conter a fonte de dados, o usuário e a senha "
+                                          "separados por \"=\".").arg(path)};
+    return fields;
+}
+
+} // namespace
+
+QString pasta_programa()
+{
+    if (!programFolderOverride().isEmpty())
+        return programFolderOverride();
+    return QCoreApplication::applicationDirPath();
+}
+
+void define_pasta_programa(const QString &folder) { programFolderOverride() = folder; }
+
+bool Main()
+{
+    QString failure;
+    try {
+        const QStringList fields = readConnectionFile();
+        conexao.open(fields[0], fields[1], fields[2]);
+        rs.close();
+        rs2.close();
+        forms::instance<FrmPrincipal>().show();
+        return true;
+    } catch (const StartupError &e) {
+        failure = e.text;
+    } catch (const data::DbError &e) {
+        failure = e.text();
+    } catch (const std::exception &e) {
+        failure = QString::fromLocal8Bit(e.what());
+    }
+    // Nothing stays open after a failed start.
+    forms::instance<FrmPrincipal>().unload();
+    rs.close();
+    rs2.close();
+    try {
+        conexao.close();
+    } catch (...) {
+    }
+    if (msg::box(QStringLiteral("Ocorreu um erro ao tentar iniciar o programa. "
+                                "Deseja visualizar a mensagem original do erro?"),
+                 msg::Buttons::YesNo, msg::Icon::None, QString::fromUtf8(TituloAplicacao))
+        == msg::Answer::Yes)
+        msg::box(failure, msg::Buttons::Ok, msg::Icon::Information, QString::fromUtf8(TituloAplicacao));
+    return false;
+}
+
+void encerra_programa()
+{
+    QCoreApplication::exit(0);
+}
+
+void encerra_conexao()
+{
+    rs.close();
+    rs2.close();
+    try {
+        conexao.close();
+    } catch (...) {
+    }
+}

@@ -1,0 +1,21 @@
+#include "frame/Inicio.h"
+
+#include "locale/Regional.h"
+
+#include <QApplication>
+#include <QIcon>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Mirvanta"));
+    QApplication::setApplicationVersion(QStringLiteral("1.0.6"));
+    regional::install(app);
+    // Colour icons where the desktop's theme has none.
+    QIcon::setFallbackThemeName(QStringLiteral("Tango"));
+    if (!Main())
+        return 1;
+    const int rc = QApplication::exec();
+    encerra_conexao();
+    return rc;
+}
