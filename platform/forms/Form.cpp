@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTimer>
+#include <QWindow>
 
 namespace forms {
 
@@ -162,6 +163,7 @@ void Form::showModal()
         finishUnload();
         return;
     }
+    m_inModal = true;
     if (auto *dialog = qobject_cast<QDialog *>(m_window.data())) {
         dialog->setModal(true);
         dialog->exec();
@@ -171,6 +173,7 @@ void Form::showModal()
         while (m_window && m_window->isVisible())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
+    m_inModal = false;
     finishUnload();
 }
 
@@ -208,9 +211,13 @@ void Form::windowClosing(QCloseEvent *event)
         return;
     }
     event->accept();
-    if (!qobject_cast<QDialog *>(m_window.data())) {
-        // A window without its own event loop unloads once the close has been delivered.
-        QTimer::singleShot(0, this, [this] { finishUnload(); });
+    if (!m_inModal) {
+        // A window outside a modal loop unloads once the close has been delivered.
+        QPointer<QWidget> closing(m_window);
+        QTimer::singleShot(0, this, [this, closing] {
+            if (closing && closing == m_window && !closing->isVisible())
+                finishUnload();
+        });
     }
 }
 
@@ -219,8 +226,11 @@ void Form::unload()
     if (!m_window)
         return;
     if (m_window->isVisible()) {
-        close();
-        return;
+        if (!queryUnload())
+            return;
+        m_window->hide();
+        if (m_inModal)
+            return; // the modal show unloads the window when its loop ends
     }
     finishUnload();
 }
@@ -348,12 +358,46 @@ bool Form::handleKey(QWidget *target, QKeyEvent *e)
     return false;
 }
 
+bool Form::pressNeedsValidation(QWidget *target)
+{
+    // A press that would move the focus away from a box with a validation
+    // runs that validation first; refused, the press never happens.
+    QWidget *current = QApplication::focusWidget();
+    if (!current || !m_validate.contains(current) || m_validating || !belongsHere(target))
+        return true;
+    QWidget *t = target;
+    while (t && !(t->focusPolicy() & Qt::ClickFocus) && t != m_window)
+        t = t->parentWidget();
+    if (!t || t == m_window || t == current || !t->isEnabled() || !causesValidation(t))
+        return true;
+    if (!runValidation(current))
+        return false;
+    m_validated = current;
+    return true;
+}
+
 bool Form::eventFilter(QObject *watched, QEvent *event)
 {
+    if (!m_window)
+        return false;
+    if (auto *handle = qobject_cast<QWindow *>(watched)) {
+        // Mouse presses are seen here, before the toolkit moves the focus to the pressed widget.
+        if (event->type() == QEvent::MouseButtonPress && handle == m_window->windowHandle()) {
+            const QPoint pos = static_cast<QMouseEvent *>(event)->position().toPoint();
+            QWidget *target = m_window->childAt(pos);
+            if (target && !pressNeedsValidation(target))
+                return true;
+        }
+        return false;
+    }
     auto *widget = qobject_cast<QWidget *>(watched);
-    if (!widget || !m_window)
+    if (!widget)
         return false;
     switch (event->type()) {
+    case QEvent::Show:
+        if (widget == m_window && m_window->windowHandle())
+            m_window->windowHandle()->installEventFilter(this);
+        break;
     case QEvent::ChildAdded: {
         if (auto *child = qobject_cast<QWidget *>(static_cast<QChildEvent *>(event)->child()))
             child->installEventFilter(this);
@@ -369,20 +413,15 @@ bool Form::eventFilter(QObject *watched, QEvent *event)
             return false;
         return handleKey(widget, static_cast<QKeyEvent *>(event));
     }
-    case QEvent::MouseButtonPress: {
-        QWidget *current = QApplication::focusWidget();
-        if (!current || !m_validate.contains(current) || m_validating)
-            break;
-        QWidget *t = widget;
-        while (t && !(t->focusPolicy() & Qt::ClickFocus) && t != m_window)
-            t = t->parentWidget();
-        if (!t || t == m_window || t == current || !t->isEnabled() || !causesValidation(t))
-            break;
-        if (!runValidation(current))
-            return true; // the click does not happen: the focus stays where it was
-        m_validated = current;
+    case QEvent::MouseButtonPress:
+        // A press whose focus change was just refused does not reach its widget either.
+        if (m_refusedTarget && (widget == m_refusedTarget || m_refusedTarget->isAncestorOf(widget))) {
+            m_refusedTarget = nullptr;
+            return true;
+        }
+        if (!pressNeedsValidation(widget))
+            return true;
         break;
-    }
     case QEvent::FocusOut: {
         const auto reason = static_cast<QFocusEvent *>(event)->reason();
         if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason
@@ -399,7 +438,9 @@ bool Form::eventFilter(QObject *watched, QEvent *event)
             break;
         QPointer<QWidget> leaving(widget);
         if (!runValidation(widget)) {
-            QTimer::singleShot(0, widget, [leaving] {
+            m_refusedTarget = next;
+            QTimer::singleShot(0, this, [this, leaving] {
+                m_refusedTarget = nullptr;
                 if (leaving)
                     leaving->setFocus(Qt::OtherFocusReason);
             });

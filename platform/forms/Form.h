@@ -89,6 +89,7 @@ private:
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool handleKey(QWidget *target, class QKeyEvent *event);
     bool runValidation(QWidget *leaving);
+    bool pressNeedsValidation(QWidget *target);
     void watch(QWidget *w);
     void windowClosing(class QCloseEvent *event);
     void finishUnload();
@@ -98,9 +99,11 @@ private:
     QPointer<QWidget> m_window;
     bool m_loading = false;
     bool m_closeRequested = false;
+    bool m_inModal = false;
     bool m_keyPreview = false;
     bool m_validating = false;
     bool m_synthesizing = false;
+    QPointer<QWidget> m_refusedTarget; // took the focus from a box whose validation refused
     QPointer<QWidget> m_validated; // passed its validation for the focus change under way
     QPointer<QPushButton> m_cancelButton;
     QPointer<QPushButton> m_defaultButton;

@@ -1,0 +1,78 @@
+// Start-up: from reading path.txt to the main window shown, next to the bare
+// cost of the same work (a plain Qt main window shown and one attachment to
+// the same database).
+
+#include "TestSupport.h"
+#include "frame/FrmPrincipal.h"
+#include "frame/Inicio.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMainWindow>
+#include <QTest>
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+double median(QList<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+double programStart()
+{
+    QElapsedTimer t;
+    t.start();
+    if (!Main())
+        qFatal("start-up failed");
+    QWidget *w = forms::instance<FrmPrincipal>().window();
+    if (!QTest::qWaitForWindowExposed(w))
+        qWarning("window not exposed");
+    const double ms = t.nsecsElapsed() / 1e6;
+    forms::instance<FrmPrincipal>().unload();
+    encerra_conexao();
+    return ms;
+}
+
+double bareStart(const QString &path)
+{
+    QElapsedTimer t;
+    t.start();
+    data::Connection c;
+    c.open(path, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+    auto *w = new QMainWindow;
+    w->setWindowTitle(QStringLiteral("Mirvanta"));
+    w->show();
+    if (!QTest::qWaitForWindowExposed(w))
+        qWarning("window not exposed");
+    const double ms = t.nsecsElapsed() / 1e6;
+    delete w;
+    c.close();
+    return ms;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    testing::initProgramEnvironment();
+    testing::FreshDatabase db;
+    define_pasta_programa(db.folder());
+    testing::writePathFile(db.folder(), db.path().toUtf8() + "=SYSDBA=masterkey");
+
+    // The first attachment of a process loads the engine: warm both paths up once.
+    bareStart(db.path());
+    programStart();
+
+    QList<double> program, bare;
+    for (int i = 0; i < 15; ++i) {
+        bare << bareStart(db.path());
+        program << programStart();
+    }
+    const double p = median(program), b = median(bare);
+    std::printf("start-up to main window: %.2f ms; bare window + attachment: %.2f ms; ratio %.2f\n", p, b, p / b);
+    return 0;
+}

@@ -1,0 +1,108 @@
+#include "TestSupport.h"
+
+#include "frame/Inicio.h"
+#include "locale/Regional.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTest>
+
+namespace testing {
+
+QString templateDatabase()
+{
+    const QString path = qEnvironmentVariable("MIRVANTA_TEMPLATE_DB");
+    if (path.isEmpty() || !QFile::exists(path))
+        qFatal("MIRVANTA_TEMPLATE_DB does not name the template database (run the tests through ctest)");
+    return path;
+}
+
+FreshDatabase::FreshDatabase() : m_dir(std::make_unique<QTemporaryDir>())
+{
+    if (!m_dir->isValid())
+        qFatal("cannot create a temporary folder");
+    m_folder = m_dir->path();
+    m_path = m_folder + QStringLiteral("/mirvanta.fdb");
+    if (!QFile::copy(templateDatabase(), m_path))
+        qFatal("cannot copy the template database");
+    QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+void FreshDatabase::connectProgram() const
+{
+    rs.close();
+    rs2.close();
+    conexao.open(m_path, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+}
+
+BoxScript::BoxScript()
+{
+    forms::msg::setResponder([this](const forms::msg::Box &b) { return answer(b); });
+}
+
+BoxScript::~BoxScript() { forms::msg::setResponder({}); }
+
+BoxScript &BoxScript::expect(const QString &text, forms::msg::Answer a)
+{
+    m_expected.append({text, a, QString(), false});
+    return *this;
+}
+
+BoxScript &BoxScript::expectContaining(const QString &part, forms::msg::Answer a)
+{
+    m_expected.append({part, a, QString(), true});
+    return *this;
+}
+
+BoxScript &BoxScript::expectInput(const QString &prompt, const QString &typed)
+{
+    m_expected.append({prompt, forms::msg::Answer::Ok, typed, false});
+    return *this;
+}
+
+forms::msg::Response BoxScript::answer(const forms::msg::Box &box)
+{
+    using forms::msg::Answer;
+    using forms::msg::Buttons;
+    m_shown.append(box);
+    const int index = m_shown.size() - 1;
+    if (index < m_expected.size()) {
+        const Expected &e = m_expected[index];
+        const bool match = e.partial ? box.text.contains(e.text) : box.text == e.text;
+        if (match)
+            return {e.answer, e.typed};
+        m_failures.append(QStringLiteral("box %1: expected \"%2\", shown \"%3\"").arg(index + 1).arg(e.text, box.text));
+    } else {
+        m_failures.append(QStringLiteral("unexpected box %1: \"%2\"").arg(index + 1).arg(box.text));
+    }
+    switch (box.buttons) {
+    case Buttons::YesNo: return {Answer::No, {}};
+    case Buttons::OkCancel:
+    case Buttons::YesNoCancel: return {Answer::Cancel, {}};
+    default: return {box.kind == forms::msg::Box::Kind::Input ? Answer::Cancel : Answer::Ok, {}};
+    }
+}
+
+QString BoxScript::problems() const
+{
+    QStringList all = m_failures;
+    if (m_shown.size() < m_expected.size())
+        for (int i = int(m_shown.size()); i < m_expected.size(); ++i)
+            all.append(QStringLiteral("box %1 never shown: \"%2\"").arg(i + 1).arg(m_expected[i].text));
+    return all.join(u'\n');
+}
+
+void writePathFile(const QString &folder, const QByteArray &content)
+{
+    QFile f(folder + QStringLiteral("/path.txt"));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(content) != content.size())
+        qFatal("cannot write path.txt");
+}
+
+void initProgramEnvironment()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Mirvanta"));
+    regional::install(*QCoreApplication::instance());
+}
+
+} // namespace testing

@@ -1,0 +1,237 @@
+// The data layer against a real database: bound values round-trip exactly,
+// keys come back from their insert, errors carry the database's code.
+
+#include "TestSupport.h"
+#include "frame/Inicio.h"
+
+#include <QTest>
+
+using data::Connection;
+using data::DbError;
+using data::Decimal;
+using data::SqlStatement;
+using data::Value;
+
+class TestData : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { testing::initProgramEnvironment(); }
+    void init() { m_db = std::make_unique<testing::FreshDatabase>(); m_db->connectProgram(); }
+    void cleanup() { conexao.close(); m_db.reset(); }
+
+    void textRoundTrips_data();
+    void textRoundTrips();
+    void decimalIsExact_data();
+    void decimalIsExact();
+    void datesAndTimes();
+    void nullsBindAndRead();
+    void returnedKeyIsSeenAtOnceByAnotherConnection();
+    void errorTextCarriesCodeAfterFirstEquals_data();
+    void errorTextCarriesCodeAfterFirstEquals();
+    void failedStatementLeavesConnectionUsable();
+    void recordsetWalksCountsAndReadsByName();
+    void explicitTransactionRollsBackWhole();
+    void wrongNumberOfValuesIsAnError();
+
+private:
+    std::unique_ptr<testing::FreshDatabase> m_db;
+};
+
+void TestData::textRoundTrips_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("apostrophe") << QStringLiteral("D'Ávila's");
+    QTest::newRow("accents") << QStringLiteral("São João do Piauí - Ação");
+    QTest::newRow("sql-looking") << QStringLiteral("x'); delete from cidade; --");
+    QTest::newRow("empty") << QString(u""_qs);
+    QTest::newRow("full width") << QStringLiteral("ÇÃÕÉÍÓÚ").repeated(7).left(50);
+}
+
+void TestData::textRoundTrips()
+{
+    QFETCH(QString, text);
+    const Value key = conexao.executeReturning(
+        SqlStatement("insert into cidade (cnome, cuf) values (?, ?) returning ncodigo", {text, QStringLiteral("SP")}));
+    rs.open(SqlStatement("select cnome from cidade where ncodigo = ?", {key}), conexao);
+    QCOMPARE(rs.recordCount(), 1);
+    QCOMPARE(rs.field(u"CNOME").toString(), text);
+    rs.close();
+    // Nothing else was touched by a text that looks like SQL.
+    rs.open(SqlStatement("select count(*) from cidade"), conexao);
+    QCOMPARE(rs.field(0).toInt(), 2);
+    rs.close();
+}
+
+void TestData::decimalIsExact_data()
+{
+    QTest::addColumn<QString>("plain");
+    QTest::newRow("four places") << QStringLiteral("1234.5678");
+    QTest::newRow("negative") << QStringLiteral("-0.0001");
+    QTest::newRow("large") << QStringLiteral("98765432109.9999");
+    QTest::newRow("whole") << QStringLiteral("10.0000");
+}
+
+void TestData::decimalIsExact()
+{
+    QFETCH(QString, plain);
+    Decimal d;
+    QVERIFY(Decimal::parse(plain, &d));
+    const Value order = conexao.executeReturning(SqlStatement(
+        "insert into ordem (ncliente, ddata, thora, nvalor) values (1, current_date, current_time, ?) returning ncodigo",
+        {d}));
+    rs.open(SqlStatement("select nvalor from ordem where ncodigo = ?", {order}), conexao);
+    QCOMPARE(rs.field(u"nvalor").type(), Value::Type::Decimal);
+    QCOMPARE(rs.field(u"nvalor").toDecimal(), d);
+    QCOMPARE(rs.field(u"nvalor").toDecimal().toPlainString(), plain);
+    rs.close();
+    // The database sees the same number: it compares equal to the literal.
+    rs.open(SqlStatement(QStringLiteral("select count(*) from ordem where nvalor = %1").arg(plain)), conexao);
+    QCOMPARE(rs.field(0).toInt(), 1);
+    rs.close();
+}
+
+void TestData::datesAndTimes()
+{
+    const QDate date(2013, 3, 12);
+    const QTime time(14, 35, 7);
+    const Value order = conexao.executeReturning(
+        SqlStatement("insert into ordem (ncliente, ddata, thora) values (1, ?, ?) returning ncodigo", {date, time}));
+    const Value instalment = conexao.executeReturning(SqlStatement(
+        "insert into conta_receber (nordem, cparcela, nvalor_parcela, npago, dvencimento, nreservado) "
+        "values (?, '1/1', 10, 0, ?, 0) returning ncodigo",
+        {order, QStringLiteral("2013-04-12")}));
+    const QDateTime stamp(QDate(2013, 4, 1), QTime(9, 30, 15));
+    conexao.execute(SqlStatement(
+        "insert into baixa_conta_receber (nconta_receber, nvalor_baixa, nforma_pagto, ndesconto, nacrescimo, "
+        "ctipo_baixa, cobs, ddata_baixa) values (?, 10, 0, 0, 0, 'I', '', ?)",
+        {instalment, stamp}));
+    rs.open(SqlStatement("select o.ddata, o.thora, c.dvencimento, b.ddata_baixa from ordem o "
+                         "join conta_receber c on c.nordem = o.ncodigo "
+                         "join baixa_conta_receber b on b.nconta_receber = c.ncodigo"),
+            conexao);
+    QCOMPARE(rs.field(u"ddata").toDate(), date);
+    QCOMPARE(rs.field(u"thora").toTime(), time);
+    QCOMPARE(rs.field(u"dvencimento").toDate(), QDate(2013, 4, 12));
+    QCOMPARE(rs.field(u"ddata_baixa").toDateTime(), stamp);
+    rs.close();
+}
+
+void TestData::nullsBindAndRead()
+{
+    conexao.execute(SqlStatement("update cliente set cobs = ? where ncodigo = 1", {Value()}));
+    rs.open(SqlStatement("select cobs from cliente where ncodigo = 1"), conexao);
+    QVERIFY(rs.field(u"cobs").isNull());
+    QCOMPARE(rs.field(u"cobs").toString(), QString());
+    rs.close();
+}
+
+void TestData::returnedKeyIsSeenAtOnceByAnotherConnection()
+{
+    Connection other;
+    other.open(m_db->path(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+    const int key = int(conexao.executeReturning(
+        SqlStatement("insert into cidade (cnome, cuf) values ('Campinas', 'SP') returning ncodigo")).toInt());
+    QCOMPARE(key, 2);
+    const auto seen = other.query(SqlStatement("select cnome from cidade where ncodigo = ?", {key}));
+    QCOMPARE(seen->rows.size(), 1);
+    QCOMPARE(seen->rows[0][0].toString(), QStringLiteral("Campinas"));
+    // And the other connection can change it at once: nothing holds the row.
+    QCOMPARE(other.execute(SqlStatement("update cidade set cuf = 'MG' where ncodigo = ?", {key})), 1);
+}
+
+void TestData::errorTextCarriesCodeAfterFirstEquals_data()
+{
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("part");
+    QTest::newRow("duplicate") << QStringLiteral("insert into estabelecimento (ncodigo, ncidade) values (1, 1)") << -803
+                               << QStringLiteral("PRIMARY or UNIQUE KEY");
+    QTest::newRow("in use") << QStringLiteral("delete from cidade where ncodigo = 1") << -530
+                            << QStringLiteral("FOREIGN KEY");
+    QTest::newRow("exception") << QStringLiteral("insert into conta_receber (nordem, cparcela, nvalor_parcela, npago, "
+                                                 "dvencimento, nreservado) values (?, '1/1', -1, 0, current_date, 0)")
+                               << -836 << QStringLiteral("{ini}O valor da parcela não pode ser negativo.{ini}");
+    QTest::newRow("unknown table") << QStringLiteral("select * from nada") << -204 << QStringLiteral("NADA");
+}
+
+void TestData::errorTextCarriesCodeAfterFirstEquals()
+{
+    QFETCH(QString, statement);
+    QFETCH(int, code);
+    QFETCH(QString, part);
+    QList<Value> params;
+    if (statement.contains(u'?'))
+        params.append(conexao.executeReturning(SqlStatement(
+            "insert into ordem (ncliente, ddata, thora) values (1, current_date, current_time) returning ncodigo")));
+    try {
+        conexao.execute(SqlStatement(statement, params));
+        QFAIL("the statement should have failed");
+    } catch (const DbError &e) {
+        QCOMPARE(e.sqlCode(), code);
+        const QString text = e.text();
+        const int eq = int(text.indexOf(u'='));
+        QVERIFY(eq > 0);
+        QCOMPARE(text.mid(eq + 1, text.indexOf(u':') - eq - 1), QString::number(code));
+        QVERIFY2(text.contains(part), qPrintable(text));
+    }
+}
+
+void TestData::failedStatementLeavesConnectionUsable()
+{
+    QVERIFY_THROWS_EXCEPTION(DbError, conexao.execute(SqlStatement("delete from cidade where ncodigo = 1")));
+    QCOMPARE(conexao.execute(SqlStatement("update cidade set cuf = 'RJ' where ncodigo = 1")), 1);
+    rs.open(SqlStatement("select cuf from cidade where ncodigo = 1"), conexao);
+    QCOMPARE(rs.field(u"cuf").toString(), QStringLiteral("RJ"));
+    rs.close();
+}
+
+void TestData::recordsetWalksCountsAndReadsByName()
+{
+    for (const char *name : {"Bauru", "Avaré", "Campinas"})
+        conexao.execute(SqlStatement("insert into cidade (cnome, cuf) values (?, 'SP')", {QString::fromUtf8(name)}));
+    rs.open(SqlStatement("select ncodigo, cnome as Nome from cidade where ncodigo > 1 order by cnome"), conexao);
+    QCOMPARE(rs.recordCount(), 3);
+    QStringList names;
+    while (!rs.eof()) {
+        QCOMPARE(rs.absolutePosition(), int(names.size()) + 1);
+        names << rs.field(u"nome").toString();
+        rs.moveNext();
+    }
+    QCOMPARE(names, QStringList({QStringLiteral("Avaré"), QStringLiteral("Bauru"), QStringLiteral("Campinas")}));
+    QVERIFY_THROWS_EXCEPTION(DbError, rs.field(u"nome"));
+    rs.moveFirst();
+    QVERIFY_THROWS_EXCEPTION(DbError, rs.field(u"sem_coluna"));
+    rs.close();
+    QVERIFY(!rs.isOpen());
+}
+
+void TestData::explicitTransactionRollsBackWhole()
+{
+    {
+        data::Transaction t(conexao);
+        conexao.execute(SqlStatement("insert into cidade (cnome, cuf) values ('Um', 'SP')"));
+        QVERIFY_THROWS_EXCEPTION(DbError, conexao.execute(SqlStatement("delete from cidade where ncodigo = 1")));
+        // not committed: leaving the scope rolls both back
+    }
+    rs.open(SqlStatement("select count(*) from cidade"), conexao);
+    QCOMPARE(rs.field(0).toInt(), 1);
+    rs.close();
+    {
+        data::Transaction t(conexao);
+        conexao.execute(SqlStatement("insert into cidade (cnome, cuf) values ('Dois', 'SP')"));
+        t.commit();
+    }
+    rs.open(SqlStatement("select count(*) from cidade"), conexao);
+    QCOMPARE(rs.field(0).toInt(), 2);
+    rs.close();
+}
+
+void TestData::wrongNumberOfValuesIsAnError()
+{
+    QVERIFY_THROWS_EXCEPTION(DbError, conexao.execute(SqlStatement("update cidade set cnome = ? where ncodigo = ?",
+                                                                   {QStringLiteral("X")})));
+}
+
+QTEST_MAIN(TestData)
+#include "tst_data.moc"

@@ -1,0 +1,196 @@
+// The main window: menu tree, toolbar, status bar, the centred picture, and
+// the exit button that ends the program at once.
+
+#include "TestSupport.h"
+#include "frame/FrmPrincipal.h"
+#include "frame/Inicio.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        testing::initProgramEnvironment();
+        m_db = std::make_unique<testing::FreshDatabase>();
+        define_pasta_programa(m_db->folder());
+        testing::writePathFile(m_db->folder(), m_db->path().toUtf8() + "=SYSDBA=masterkey");
+        QVERIFY(Main());
+        m_window = qobject_cast<QMainWindow *>(forms::instance<FrmPrincipal>().window());
+        QVERIFY(m_window);
+    }
+    void cleanupTestCase()
+    {
+        forms::instance<FrmPrincipal>().unload();
+        encerra_conexao();
+    }
+
+    void menuTree();
+    void menuItemsHaveNoShortcut();
+    void toolbar();
+    void statusBar();
+    void pictureIsCentred();
+    void exitButtonEndsTheProgram();
+
+private:
+    std::unique_ptr<testing::FreshDatabase> m_db;
+    QMainWindow *m_window = nullptr;
+};
+
+namespace {
+// One line per entry: the path of object names, then the caption ("-" for a separator).
+QStringList describe(const QMenu *menu, const QString &path)
+{
+    QStringList out;
+    for (QAction *a : menu->actions()) {
+        const QString here = path + u'/' + a->objectName();
+        out << here + u' ' + (a->isSeparator() ? QStringLiteral("-") : a->text());
+        if (a->menu())
+            out << describe(a->menu(), here);
+    }
+    return out;
+}
+} // namespace
+
+void TestMainWindow::menuTree()
+{
+    QStringList got;
+    for (QAction *a : m_window->menuBar()->actions()) {
+        got << a->objectName() + u' ' + a->text();
+        got << describe(a->menu(), a->objectName());
+    }
+    const QStringList expected = {
+        "menuCadastros Cadastros",
+        "menuCadastros/menuCadEstabelecimento Estabelecimento",
+        "menuCadastros/menuClientes Clientes",
+        "menuCadastros/menuClientes/menuCadastrarCliente Cadastrar",
+        "menuCadastros/menuClientes/Separador1 -",
+        "menuCadastros/menuClientes/menuLocalizarCliente Localizar",
+        "menuCadastros/menuCidades Cidades",
+        "menuCadastros/menuCidades/menuCadastrarCidade Cadastrar",
+        "menuCadastros/menuCidades/Separador2 -",
+        "menuCadastros/menuCidades/menuLocalizarCidade Localizar",
+        "menuCadastros/menuTecnicos Técnicos",
+        "menuCadastros/menuTecnicos/menuCadastrarTecnico Cadastrar",
+        "menuCadastros/menuTecnicos/Separadora001 -",
+        "menuCadastros/menuTecnicos/menuLocalizarTecnico Localizar",
+        "menuCadastros/menuEquipamento Equipamentos",
+        "menuCadastros/menuEquipamento/menuIncluir Incluir",
+        "menuCadastros/menuEquipamento/Separador3 -",
+        "menuCadastros/menuEquipamento/menuLocalizarEquipamento Localizar",
+        "menuCadastros/menuCondicaoPagto Condições de pagamento",
+        "menuCadastros/menuCondicaoPagto/menuCadCondicaoPagto Incluir",
+        "menuCadastros/menuCondicaoPagto/Separador7 -",
+        "menuCadastros/menuCondicaoPagto/menuLocalizarCondicaoPagto Localizar",
+        "menuMovimentos Movimentos",
+        "menuMovimentos/menuEntradaEquipamento Entrada de equipamentos p/ orçamento",
+        "menuMovimentos/menuEntradaEquipamento/menuIncluirEntrada Incluir",
+        "menuMovimentos/menuEntradaEquipamento/Separador4 -",
+        "menuMovimentos/menuEntradaEquipamento/menuLocalizarEntrada Localizar",
+        "menuMovimentos/menuOrcamentos Orçamentos",
+        "menuMovimentos/menuOrcamentos/menuIncluirOrcamento Incluir",
+        "menuMovimentos/menuOrcamentos/Separador5 -",
+        "menuMovimentos/menuOrcamentos/menuLocalizarOrcamento Localizar",
+        "menuMovimentos/menuOrdenServico Ordens de serviço",
+        "menuMovimentos/menuOrdenServico/menuIncluirOrdem Incluir",
+        "menuMovimentos/menuOrdenServico/Separador6 -",
+        "menuMovimentos/menuOrdenServico/menuLocalizarOrdem Localizar",
+        "menuFinanceiros Financeiros",
+        "menuFinanceiros/menuContasReceber Contas a receber",
+        "menuFinanceiros/menuContasRecebidas Contas recebidas",
+        "menuConsultas Consultas",
+        "menuConsultas/menuServicoEquipamento Levantamento de serviços por equipamento",
+        "menuRelatórios Relatórios",
+        "menuRelatórios/menuRelContasReceber Contas a receber",
+        "menuRelatórios/menuRelContasRecebidas Contas recebidas",
+        "menuRelatórios/SeparadorRel1 -",
+        "menuRelatórios/RelExtratoServicoTecnico Extrato de serviços por técnicos",
+        "menuRelatórios/SeparadorRel2 -",
+        "menuRelatórios/RelDemonstrativoFaturamento Demonstrativo de faturamento",
+        "menuRelatórios/RelServicoCliente Relação de serviços por cliente",
+    };
+    QCOMPARE(got, expected);
+}
+
+void TestMainWindow::menuItemsHaveNoShortcut()
+{
+    for (QAction *a : m_window->findChildren<QAction *>())
+        QVERIFY2(a->shortcut().isEmpty(), qPrintable(a->objectName()));
+}
+
+void TestMainWindow::toolbar()
+{
+    auto *bar = m_window->findChild<QToolBar *>(QStringLiteral("Toolbar1"));
+    QVERIFY(bar);
+    QCOMPARE(bar->iconSize(), QSize(32, 32));
+    const QList<QAction *> actions = bar->actions();
+    QCOMPARE(actions.size(), 10);
+    const QStringList tooltips = {"Cadastro do estabelecimento", "", "Cadastro de clientes", "Cadastro de equipamentos", "",
+                                  "Entrada de equipamentos", "Orçamentos", "Ordens de serviço", "", "Sair"};
+    for (int i = 0; i < 10; ++i) {
+        QCOMPARE(actions[i]->isSeparator(), tooltips[i].isEmpty());
+        if (!actions[i]->isSeparator()) {
+            QCOMPARE(actions[i]->toolTip(), tooltips[i]);
+            QVERIFY2(!actions[i]->icon().isNull(), qPrintable(tooltips[i]));
+        }
+    }
+}
+
+void TestMainWindow::statusBar()
+{
+    QStatusBar *bar = m_window->findChild<QStatusBar *>(QStringLiteral("StatusBar1"));
+    QVERIFY(bar);
+    const QList<int> widths = {4840, 1440, 1440, 1440, 1440, 1440};
+    for (int i = 0; i < 6; ++i) {
+        auto *panel = bar->findChild<QLabel *>(QStringLiteral("Panel%1").arg(i + 1));
+        QVERIFY(panel);
+        QCOMPARE(panel->minimumWidth(), widths[i] / 15);
+    }
+    auto text = [&](int i) { return bar->findChild<QLabel *>(QStringLiteral("Panel%1").arg(i))->text(); };
+    QCOMPARE(text(1), QStringLiteral("Mirvanta"));
+    QCOMPARE(bar->findChild<QLabel *>(QStringLiteral("Panel1"))->toolTip(), QStringLiteral("Mirvanta"));
+    QTRY_COMPARE(text(2), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+    QVERIFY(QTime::fromString(text(3), QStringLiteral("HH:mm")).isValid());
+    QCOMPARE(text(4), QStringLiteral("CAPS"));
+    QCOMPARE(text(5), QStringLiteral("NUM"));
+    QCOMPARE(text(6), QStringLiteral("SCRL"));
+}
+
+void TestMainWindow::pictureIsCentred()
+{
+    m_window->resize(900, 640);
+    QWidget *picture = m_window->findChild<QWidget *>(QStringLiteral("frame1"));
+    QVERIFY(picture);
+    const QSize outer = m_window->frameGeometry().size();
+    QTRY_COMPARE(picture->pos(), QPoint(outer.width() / 2 - picture->width() / 2, outer.height() / 2 - picture->height() / 2));
+}
+
+void TestMainWindow::exitButtonEndsTheProgram()
+{
+    auto *bar = m_window->findChild<QToolBar *>(QStringLiteral("Toolbar1"));
+    QAction *exit = bar->actions().at(9);
+    QVERIFY(exit->isEnabled());
+    testing::BoxScript boxes; // no question is asked
+    QTimer::singleShot(0, exit, &QAction::trigger);
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    bool timedOut = false;
+    connect(&watchdog, &QTimer::timeout, [&] { timedOut = true; QCoreApplication::exit(2); });
+    watchdog.start(10000);
+    QCOMPARE(QCoreApplication::exec(), 0);
+    QVERIFY(!timedOut);
+    QVERIFY_BOXES(boxes);
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"

@@ -1,0 +1,159 @@
+// Several workstations on one database through the Firebird server on
+// loopback: keys never collide, and a path.txt whose password carries a
+// line break is refused at login.
+
+#include "TestSupport.h"
+#include "frame/FrmPrincipal.h"
+#include "frame/Inicio.h"
+
+#include <QProcess>
+#include <QSet>
+#include <QTest>
+#include <QThread>
+
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using data::Connection;
+using data::SqlStatement;
+using forms::msg::Answer;
+
+class TestServer : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void twoWorkstationsGetDifferentKeys();
+    void previewsMayMatchButKeysNever();
+    void lineBreakAfterPasswordIsRefused();
+    void startsThroughTheServer();
+
+private:
+    QString dataSource(const QString &form = QStringLiteral("127.0.0.1:%1")) const { return form.arg(m_path); }
+    QString m_serverPid;
+    QString m_scripts;
+    QString m_dir;
+    QString m_path;
+};
+
+void TestServer::initTestCase()
+{
+    testing::initProgramEnvironment();
+    m_scripts = QStringLiteral(MIRVANTA_SOURCE_DIR "/scripts");
+    QProcess p;
+    p.start(m_scripts + QStringLiteral("/fbserver"), {QStringLiteral("start")});
+    QVERIFY(p.waitForFinished(30000));
+    if (p.exitCode() != 0)
+        QSKIP(qPrintable(QStringLiteral("no Firebird server here: ") + QString::fromLocal8Bit(p.readAllStandardError())));
+    m_serverPid = QString::fromLatin1(p.readAllStandardOutput()).trimmed();
+}
+
+void TestServer::cleanupTestCase()
+{
+    if (!m_serverPid.isEmpty())
+        QProcess::execute(m_scripts + QStringLiteral("/fbserver"), {QStringLiteral("stop"), m_serverPid});
+}
+
+void TestServer::init()
+{
+    // The server runs as user firebird: the copy and its folder must be its to open.
+    char tmpl[] = "/tmp/mirvanta-server-XXXXXX";
+    QVERIFY(mkdtemp(tmpl));
+    m_dir = QString::fromLocal8Bit(tmpl);
+    chmod(tmpl, 0755);
+    m_path = m_dir + QStringLiteral("/mirvanta.fdb");
+    QVERIFY(QFile::copy(testing::templateDatabase(), m_path));
+    if (const passwd *pw = getpwnam("firebird"); pw && geteuid() == 0)
+        QCOMPARE(chown(QFile::encodeName(m_path).constData(), pw->pw_uid, pw->pw_gid), 0);
+    else
+        chmod(QFile::encodeName(m_path).constData(), 0666);
+}
+
+void TestServer::cleanup()
+{
+    forms::instance<FrmPrincipal>().unload();
+    encerra_conexao();
+    QFile::remove(m_path);
+    QDir(m_dir).removeRecursively();
+}
+
+void TestServer::twoWorkstationsGetDifferentKeys()
+{
+    constexpr int perStation = 40;
+    QList<int> keys[2];
+    auto station = [&](int n, const QString &source) {
+        Connection c;
+        c.open(source, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+        for (int i = 0; i < perStation; ++i)
+            keys[n] << int(c.executeReturning(SqlStatement("insert into cidade (cnome, cuf) values (?, 'SP') returning ncodigo",
+                                                           {QStringLiteral("Estação %1 cidade %2").arg(n).arg(i)}))
+                               .toInt());
+    };
+    QThread *a = QThread::create(station, 0, dataSource());
+    QThread *b = QThread::create(station, 1, dataSource(QStringLiteral("localhost/3050:%1")));
+    a->start();
+    b->start();
+    QVERIFY(a->wait(60000));
+    QVERIFY(b->wait(60000));
+    delete a;
+    delete b;
+    QCOMPARE(keys[0].size(), perStation);
+    QCOMPARE(keys[1].size(), perStation);
+    QSet<int> all(keys[0].begin(), keys[0].end());
+    all.unite(QSet<int>(keys[1].begin(), keys[1].end()));
+    QCOMPARE(all.size(), 2 * perStation);
+
+    Connection check;
+    check.open(dataSource(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+    QCOMPARE(check.query(SqlStatement("select count(*) from cidade"))->rows[0][0].toInt(), 2 * perStation + 1);
+}
+
+void TestServer::previewsMayMatchButKeysNever()
+{
+    Connection one, two;
+    one.open(dataSource(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+    two.open(dataSource(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+    const SqlStatement preview("select gen_id(codigo_cidade, 0) + 1 from rdb$database");
+    const qint64 p1 = one.query(preview)->rows[0][0].toInt();
+    const qint64 p2 = two.query(preview)->rows[0][0].toInt();
+    QCOMPARE(p1, p2);
+    const SqlStatement save("insert into cidade (cnome, cuf) values ('Nova', 'SP') returning ncodigo");
+    const qint64 k1 = one.executeReturning(save).toInt();
+    const qint64 k2 = two.executeReturning(save).toInt();
+    QCOMPARE(k1, p1);
+    QCOMPARE(k2, p1 + 1);
+}
+
+void TestServer::lineBreakAfterPasswordIsRefused()
+{
+    define_pasta_programa(m_dir);
+    testing::writePathFile(m_dir, dataSource().toUtf8() + "=SYSDBA=masterkey\n");
+    testing::BoxScript boxes;
+    boxes.expect(QStringLiteral("Ocorreu um erro ao tentar iniciar o programa. Deseja visualizar a mensagem original do erro?"),
+                 Answer::Yes)
+        .expectContaining(QStringLiteral("user name and password are not defined"));
+    QVERIFY(!Main());
+    QVERIFY_BOXES(boxes);
+    QVERIFY(!boxes.shown().last().text.contains(QStringLiteral("masterkey")));
+    QVERIFY(!forms::instance<FrmPrincipal>().isLoaded());
+}
+
+void TestServer::startsThroughTheServer()
+{
+    define_pasta_programa(m_dir);
+    testing::writePathFile(m_dir, dataSource().toUtf8() + "=SYSDBA=masterkey");
+    testing::BoxScript boxes;
+    QVERIFY(Main());
+    QVERIFY_BOXES(boxes);
+    QCOMPARE(forms::instance<FrmPrincipal>().window()->windowTitle(),
+             QStringLiteral("Mirvanta versão 1.0.6 - Oficina Modelo"));
+}
+
+QTEST_MAIN(TestServer)
+#include "tst_server.moc"
