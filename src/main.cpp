@@ -1,4 +1,5 @@
 #include "frame/Inicio.h"
+#include "frame/SinaisSistema.h"
 
 #include "locale/Regional.h"
 
@@ -15,7 +16,10 @@ int main(int argc, char *argv[])
     QIcon::setFallbackThemeName(QStringLiteral("Tango"));
     if (!Main())
         return 1;
+    encerra_com_sinais_do_sistema();
     const int rc = QApplication::exec();
-    encerra_conexao();
+    rs.close();
+    rs2.close();
+    data::shutdownClient();
     return rc;
 }

@@ -1,0 +1,497 @@
+#include "Connection.h"
+
+#include <firebird/Interface.h>
+#include <ibase.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <cstring>
+#include <unistd.h>
+
+using namespace Firebird;
+
+namespace data {
+
+namespace {
+
+constexpr unsigned CharsetUtf8 = 4;
+
+IMaster *master() { return fb_get_master_interface(); }
+
+// Turns a Firebird status into our error, with the SQL code up front.
+DbError toError(const IStatus *status)
+{
+    const int code = isc_sqlcode(status->getErrors());
+    char buffer[4096];
+    master()->getUtilInterface()->formatStatus(buffer, sizeof buffer, const_cast<IStatus *>(status));
+    return DbError(code, QStringLiteral("SQLCODE=%1: %2").arg(code).arg(QString::fromUtf8(buffer)));
+}
+
+// Runs a call of the object API and turns its failure into a DbError.
+template<typename F>
+auto guarded(F &&call)
+{
+    try {
+        return call();
+    } catch (const FbException &e) {
+        throw toError(e.getStatus());
+    }
+}
+
+struct Status
+{
+    IStatus *raw = master()->getStatus();
+    ThrowStatusWrapper wrapper{raw};
+    ~Status() { wrapper.dispose(); }
+    ThrowStatusWrapper *operator&() { return &wrapper; }
+};
+
+// Releases an interface when leaving scope.
+template<typename T>
+struct Ref
+{
+    T *p = nullptr;
+    Ref() = default;
+    explicit Ref(T *x) : p(x) {}
+    ~Ref() { if (p) p->release(); }
+    Ref(const Ref &) = delete;
+    Ref(Ref &&o) noexcept : p(o.p) { o.p = nullptr; }
+    Ref &operator=(const Ref &) = delete;
+    T *operator->() const { return p; }
+    T *get() const { return p; }
+};
+
+bool isRemote(const QString &dataSource)
+{
+    // "host:path" or "host/port:path"; a local path has no colon before its first slash.
+    const int colon = dataSource.indexOf(u':');
+    if (colon <= 0)
+        return false;
+    const int slash = dataSource.indexOf(u'/');
+    const QString host = dataSource.left(colon);
+    return slash < 0 || slash > colon || host.contains(u'/');
+}
+
+// Input message: every parameter is described by the value bound to it, and
+// the database converts it to the column's type.
+struct InputMessage
+{
+    Ref<IMessageMetadata> meta;
+    QByteArray buffer;
+};
+
+void describe(Status &st, IMetadataBuilder *b, unsigned i, const Value &v, unsigned textLength)
+{
+    switch (v.type()) {
+    case Value::Type::Int:
+        b->setType(&st, i, SQL_INT64); b->setLength(&st, i, 8); b->setScale(&st, i, 0); break;
+    case Value::Type::Decimal:
+        b->setType(&st, i, SQL_INT64); b->setLength(&st, i, 8); b->setScale(&st, i, -Decimal::Scale); break;
+    case Value::Type::Double:
+        b->setType(&st, i, SQL_DOUBLE); b->setLength(&st, i, 8); b->setScale(&st, i, 0); break;
+    case Value::Type::Date:
+        b->setType(&st, i, SQL_TYPE_DATE); b->setLength(&st, i, 4); b->setScale(&st, i, 0); break;
+    case Value::Type::Time:
+        b->setType(&st, i, SQL_TYPE_TIME); b->setLength(&st, i, 4); b->setScale(&st, i, 0); break;
+    case Value::Type::DateTime:
+        b->setType(&st, i, SQL_TIMESTAMP); b->setLength(&st, i, 8); b->setScale(&st, i, 0); break;
+    case Value::Type::Bool:
+        b->setType(&st, i, SQL_BOOLEAN); b->setLength(&st, i, 1); b->setScale(&st, i, 0); break;
+    case Value::Type::Null:
+    case Value::Type::Text:
+        b->setType(&st, i, SQL_VARYING); b->setCharSet(&st, i, CharsetUtf8);
+        b->setLength(&st, i, qMax(1u, textLength)); b->setScale(&st, i, 0); break;
+    }
+}
+
+ISC_DATE encodeDate(QDate d) { return master()->getUtilInterface()->encodeDate(d.year(), d.month(), d.day()); }
+ISC_TIME encodeTime(QTime t)
+{
+    return master()->getUtilInterface()->encodeTime(t.hour(), t.minute(), t.second(), t.msec() * 10);
+}
+QDate decodeDate(ISC_DATE v)
+{
+    unsigned y, m, d;
+    master()->getUtilInterface()->decodeDate(v, &y, &m, &d);
+    return QDate(int(y), int(m), int(d));
+}
+QTime decodeTime(ISC_TIME v)
+{
+    unsigned h, m, s, f;
+    master()->getUtilInterface()->decodeTime(v, &h, &m, &s, &f);
+    return QTime(int(h), int(m), int(s), int(f / 10));
+}
+
+} // namespace
+
+int ResultTable::columnIndex(QStringView name) const
+{
+    for (int i = 0; i < columns.size(); ++i)
+        if (QStringView(columns[i]).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+namespace {
+QList<Connection::Private *> &liveConnections()
+{
+    static QList<Connection::Private *> all;
+    return all;
+}
+} // namespace
+
+struct Connection::Private
+{
+    IAttachment *attachment = nullptr;
+    ITransaction *explicitTransaction = nullptr;
+    QByteArray tpb;
+
+    ITransaction *start(Status &st)
+    {
+        return attachment->startTransaction(&st, unsigned(tpb.size()),
+                                            reinterpret_cast<const unsigned char *>(tpb.constData()));
+    }
+
+    void requireOpen() const
+    {
+        if (!attachment)
+            throw DbError(-902, QStringLiteral("SQLCODE=-902: a conexão com o banco de dados não está aberta"));
+    }
+
+    InputMessage bind(Status &st, IStatement *stmt, const QList<Value> &params,
+                      QList<QByteArray> &texts);
+    QSharedPointer<ResultTable> run(const SqlStatement &s, qint64 *affected);
+    Value readField(Status &st, ITransaction *tra, IMessageMetadata *meta, unsigned i, const unsigned char *buf);
+};
+
+Connection::Connection() : d(std::make_unique<Private>()) { liveConnections().append(d.get()); }
+
+Connection::~Connection()
+{
+    try {
+        close();
+    } catch (...) {
+    }
+    liveConnections().removeAll(d.get());
+}
+
+void shutdownClient()
+{
+    fb_shutdown(5000, fb_shutrsn_app_stopped);
+    // The attachments are gone with the engine: forget them without touching them.
+    for (Connection::Private *p : liveConnections()) {
+        p->attachment = nullptr;
+        p->explicitTransaction = nullptr;
+    }
+}
+
+void ensureEmbeddedLockDirectory()
+{
+    if (!qEnvironmentVariableIsEmpty("FIREBIRD_LOCK"))
+        return;
+    QString base = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (base.isEmpty() || !QFileInfo(base).isWritable())
+        base = QDir::tempPath();
+    const QString dir = QStringLiteral("%1/mirvanta-fblock-%2").arg(base).arg(getuid());
+    QDir().mkpath(dir);
+    QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("FIREBIRD_LOCK", QFile::encodeName(dir));
+}
+
+void Connection::open(const QString &dataSource, const QString &user, const QString &password)
+{
+    close();
+    if (!isRemote(dataSource))
+        ensureEmbeddedLockDirectory();
+    Status st;
+    guarded([&] {
+        IUtil *util = master()->getUtilInterface();
+        IXpbBuilder *dpb = util->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
+        dpb->insertTag(&st, isc_dpb_utf8_filename);
+        dpb->insertString(&st, isc_dpb_user_name, user.toUtf8().constData());
+        dpb->insertString(&st, isc_dpb_password, password.toUtf8().constData());
+        dpb->insertString(&st, isc_dpb_lc_ctype, "UTF8");
+        Ref<IProvider> provider(master()->getDispatcher());
+        try {
+            d->attachment = provider->attachDatabase(&st, dataSource.toUtf8().constData(),
+                                                     dpb->getBufferLength(&st), dpb->getBuffer(&st));
+        } catch (...) {
+            dpb->dispose();
+            throw;
+        }
+        dpb->dispose();
+
+        IXpbBuilder *tpb = util->getXpbBuilder(&st, IXpbBuilder::TPB, nullptr, 0);
+        tpb->insertTag(&st, isc_tpb_read_committed);
+        tpb->insertTag(&st, isc_tpb_rec_version);
+        tpb->insertTag(&st, isc_tpb_write);
+        tpb->insertTag(&st, isc_tpb_wait);
+        tpb->insertInt(&st, isc_tpb_lock_timeout, 10);
+        d->tpb = QByteArray(reinterpret_cast<const char *>(tpb->getBuffer(&st)), int(tpb->getBufferLength(&st)));
+        tpb->dispose();
+        return 0;
+    });
+}
+
+void Connection::close()
+{
+    if (!d->attachment)
+        return;
+    Status st;
+    if (d->explicitTransaction) {
+        try { d->explicitTransaction->rollback(&st); } catch (const FbException &) { d->explicitTransaction->release(); }
+        d->explicitTransaction = nullptr;
+    }
+    try {
+        d->attachment->detach(&st);
+    } catch (const FbException &) {
+        d->attachment->release();
+    }
+    d->attachment = nullptr;
+}
+
+bool Connection::isOpen() const { return d->attachment != nullptr; }
+
+InputMessage Connection::Private::bind(Status &st, IStatement *stmt, const QList<Value> &params,
+                                       QList<QByteArray> &texts)
+{
+    InputMessage in;
+    Ref<IMessageMetadata> declared(stmt->getInputMetadata(&st));
+    const unsigned count = declared->getCount(&st);
+    if (count != unsigned(params.size()))
+        throw DbError(-804, QStringLiteral("SQLCODE=-804: o comando espera %1 valores e recebeu %2")
+                                .arg(count).arg(params.size()));
+    if (count == 0)
+        return in;
+    texts.reserve(int(count));
+    Ref<IMetadataBuilder> builder(declared->getBuilder(&st));
+    for (unsigned i = 0; i < count; ++i) {
+        const Value &v = params[int(i)];
+        texts.append(v.type() == Value::Type::Text ? v.toString().toUtf8() : QByteArray());
+        describe(st, builder.get(), i, v, unsigned(texts.last().size()));
+    }
+    in.meta.p = builder->getMetadata(&st);
+    in.buffer = QByteArray(int(in.meta->getMessageLength(&st)), '\0');
+    unsigned char *buf = reinterpret_cast<unsigned char *>(in.buffer.data());
+    for (unsigned i = 0; i < count; ++i) {
+        const Value &v = params[int(i)];
+        unsigned char *p = buf + in.meta->getOffset(&st, i);
+        auto *null = reinterpret_cast<short *>(buf + in.meta->getNullOffset(&st, i));
+        *null = v.isNull() ? -1 : 0;
+        switch (v.type()) {
+        case Value::Type::Null: break;
+        case Value::Type::Int: { const qint64 x = v.toInt(); std::memcpy(p, &x, 8); break; }
+        case Value::Type::Decimal: { const qint64 x = v.toDecimal().units(); std::memcpy(p, &x, 8); break; }
+        case Value::Type::Double: { const double x = v.toDouble(); std::memcpy(p, &x, 8); break; }
+        case Value::Type::Date: { const ISC_DATE x = encodeDate(v.toDate()); std::memcpy(p, &x, 4); break; }
+        case Value::Type::Time: { const ISC_TIME x = encodeTime(v.toTime()); std::memcpy(p, &x, 4); break; }
+        case Value::Type::DateTime: {
+            const QDateTime dt = v.toDateTime();
+            ISC_TIMESTAMP x{encodeDate(dt.date()), encodeTime(dt.time())};
+            std::memcpy(p, &x, 8);
+            break;
+        }
+        case Value::Type::Bool: *p = v.toInt() ? 1 : 0; break;
+        case Value::Type::Text: {
+            const QByteArray &t = texts[int(i)];
+            const unsigned short len = (unsigned short)t.size();
+            std::memcpy(p, &len, 2);
+            std::memcpy(p + 2, t.constData(), size_t(t.size()));
+            break;
+        }
+        }
+    }
+    return in;
+}
+
+Value Connection::Private::readField(Status &st, ITransaction *tra, IMessageMetadata *meta, unsigned i,
+                                     const unsigned char *buf)
+{
+    if (*reinterpret_cast<const short *>(buf + meta->getNullOffset(&st, i)))
+        return Value();
+    const unsigned char *p = buf + meta->getOffset(&st, i);
+    const unsigned type = meta->getType(&st, i);
+    const int scale = meta->getScale(&st, i);
+    auto whole = [&](qint64 x) -> Value { return scale == 0 ? Value(x) : Value(Decimal::fromScaled(x, scale)); };
+    switch (type) {
+    case SQL_SHORT: { short x; std::memcpy(&x, p, 2); return whole(x); }
+    case SQL_LONG: { qint32 x; std::memcpy(&x, p, 4); return whole(x); }
+    case SQL_INT64: { qint64 x; std::memcpy(&x, p, 8); return whole(x); }
+    case SQL_FLOAT: { float x; std::memcpy(&x, p, 4); return Value(double(x)); }
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT: { double x; std::memcpy(&x, p, 8); return Value(x); }
+    case SQL_BOOLEAN: return Value(*p != 0);
+    case SQL_TYPE_DATE: { ISC_DATE x; std::memcpy(&x, p, 4); return Value(decodeDate(x)); }
+    case SQL_TYPE_TIME: { ISC_TIME x; std::memcpy(&x, p, 4); return Value(decodeTime(x)); }
+    case SQL_TIMESTAMP: {
+        ISC_TIMESTAMP x;
+        std::memcpy(&x, p, 8);
+        return Value(QDateTime(decodeDate(x.timestamp_date), decodeTime(x.timestamp_time)));
+    }
+    case SQL_TEXT: {
+        const unsigned len = meta->getLength(&st, i);
+        QString s = QString::fromUtf8(reinterpret_cast<const char *>(p), int(len));
+        int end = int(s.size());
+        while (end > 0 && s[end - 1] == u' ')
+            --end;
+        s.truncate(end);
+        return Value(s);
+    }
+    case SQL_VARYING: {
+        unsigned short len;
+        std::memcpy(&len, p, 2);
+        return Value(QString::fromUtf8(reinterpret_cast<const char *>(p + 2), len));
+    }
+    case SQL_BLOB: {
+        ISC_QUAD id;
+        std::memcpy(&id, p, sizeof id);
+        Ref<IBlob> blob(attachment->openBlob(&st, tra, &id, 0, nullptr));
+        QByteArray bytes;
+        char chunk[8192];
+        unsigned got = 0;
+        for (;;) {
+            const int r = blob->getSegment(&st, sizeof chunk, chunk, &got);
+            if (r == IStatus::RESULT_OK || r == IStatus::RESULT_SEGMENT)
+                bytes.append(chunk, int(got));
+            else
+                break;
+        }
+        blob->close(&st);
+        blob.p = nullptr;
+        return Value(QString::fromUtf8(bytes));
+    }
+    default:
+        throw DbError(-804, QStringLiteral("SQLCODE=-804: tipo de coluna %1 não suportado").arg(type));
+    }
+}
+
+QSharedPointer<ResultTable> Connection::Private::run(const SqlStatement &s, qint64 *affected)
+{
+    requireOpen();
+    auto table = QSharedPointer<ResultTable>::create();
+    Status st;
+    ITransaction *tra = nullptr;
+    const bool own = explicitTransaction == nullptr;
+    try {
+        tra = own ? start(st) : explicitTransaction;
+        Ref<IStatement> stmt(attachment->prepare(&st, tra, 0, s.text.toUtf8().constData(), SQL_DIALECT_V6,
+                                                 IStatement::PREPARE_PREFETCH_METADATA));
+        QList<QByteArray> texts;
+        InputMessage in = bind(st, stmt.get(), s.params, texts);
+        IMessageMetadata *inMeta = in.meta.get();
+        void *inBuf = in.buffer.isEmpty() ? nullptr : in.buffer.data();
+
+        Ref<IMessageMetadata> outMeta(stmt->getOutputMetadata(&st));
+        const unsigned columns = outMeta->getCount(&st);
+        for (unsigned i = 0; i < columns; ++i)
+            table->columns.append(QString::fromUtf8(outMeta->getAlias(&st, i)));
+        QByteArray outBuffer(int(outMeta->getMessageLength(&st)), '\0');
+        auto *outBuf = reinterpret_cast<unsigned char *>(outBuffer.data());
+        auto readRow = [&] {
+            QList<Value> row;
+            row.reserve(int(columns));
+            for (unsigned i = 0; i < columns; ++i)
+                row.append(readField(st, tra, outMeta.get(), i, outBuf));
+            table->rows.append(std::move(row));
+        };
+
+        const unsigned kind = stmt->getType(&st);
+        if (kind == isc_info_sql_stmt_select || kind == isc_info_sql_stmt_select_for_upd) {
+            Ref<IResultSet> cursor(stmt->openCursor(&st, tra, inMeta, inBuf, outMeta.get(), 0));
+            while (cursor->fetchNext(&st, outBuf) == IStatus::RESULT_OK)
+                readRow();
+            cursor->close(&st);
+            cursor.p = nullptr;
+        } else if (columns > 0) {
+            stmt->execute(&st, tra, inMeta, inBuf, outMeta.get(), outBuf);
+            readRow();
+        } else {
+            stmt->execute(&st, tra, inMeta, inBuf, nullptr, nullptr);
+        }
+        if (affected)
+            *affected = qint64(stmt->getAffectedRecords(&st));
+        stmt->free(&st);
+        stmt.p = nullptr;
+        if (own)
+            tra->commit(&st);
+    } catch (const FbException &e) {
+        DbError error = toError(e.getStatus());
+        if (own && tra) {
+            try {
+                Status rs;
+                tra->rollback(&rs);
+            } catch (const FbException &) {
+                tra->release();
+            }
+        }
+        throw error;
+    } catch (...) {
+        if (own && tra) {
+            try {
+                Status rs;
+                tra->rollback(&rs);
+            } catch (const FbException &) {
+                tra->release();
+            }
+        }
+        throw;
+    }
+    return table;
+}
+
+qint64 Connection::execute(const SqlStatement &statement)
+{
+    qint64 affected = 0;
+    d->run(statement, &affected);
+    return affected;
+}
+
+QSharedPointer<const ResultTable> Connection::query(const SqlStatement &statement)
+{
+    return d->run(statement, nullptr);
+}
+
+Value Connection::executeReturning(const SqlStatement &statement)
+{
+    const auto table = d->run(statement, nullptr);
+    if (table->rows.isEmpty() || table->rows.first().isEmpty())
+        throw DbError(-804, QStringLiteral("SQLCODE=-804: o comando não devolveu valor"));
+    return table->rows.first().first();
+}
+
+void Connection::beginTransaction()
+{
+    d->requireOpen();
+    if (d->explicitTransaction)
+        throw DbError(-901, QStringLiteral("SQLCODE=-901: já existe uma transação aberta"));
+    Status st;
+    d->explicitTransaction = guarded([&] { return d->start(st); });
+}
+
+void Connection::commit()
+{
+    if (!d->explicitTransaction)
+        return;
+    Status st;
+    guarded([&] { d->explicitTransaction->commit(&st); return 0; });
+    d->explicitTransaction = nullptr;
+}
+
+void Connection::rollback()
+{
+    if (!d->explicitTransaction)
+        return;
+    Status st;
+    ITransaction *t = d->explicitTransaction;
+    d->explicitTransaction = nullptr;
+    try {
+        t->rollback(&st);
+    } catch (const FbException &e) {
+        t->release();
+        throw toError(e.getStatus());
+    }
+}
+
+bool Connection::inTransaction() const { return d->explicitTransaction != nullptr; }
+
+} // namespace data

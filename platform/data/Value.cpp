@@ -1,0 +1,114 @@
+#include "Value.h"
+
+namespace data {
+
+QString Value::toString() const
+{
+    switch (type()) {
+    case Type::Null: return QString();
+    case Type::Int: return QString::number(std::get<qint64>(m_v));
+    case Type::Decimal: {
+        // Trailing zeros after the point are not part of the value's text.
+        QString s = std::get<Decimal>(m_v).toPlainString();
+        while (s.endsWith(u'0'))
+            s.chop(1);
+        if (s.endsWith(u'.'))
+            s.chop(1);
+        return s;
+    }
+    case Type::Double: return QString::number(std::get<double>(m_v), 'g', 15);
+    case Type::Text: return std::get<QString>(m_v);
+    case Type::Date: return std::get<QDate>(m_v).toString(u"yyyy-MM-dd");
+    case Type::Time: return std::get<QTime>(m_v).toString(u"HH:mm:ss");
+    case Type::DateTime: return std::get<QDateTime>(m_v).toString(u"yyyy-MM-dd HH:mm:ss");
+    case Type::Bool: return std::get<bool>(m_v) ? QStringLiteral("1") : QStringLiteral("0");
+    }
+    return QString();
+}
+
+qint64 Value::toInt(bool *ok) const
+{
+    if (ok)
+        *ok = true;
+    switch (type()) {
+    case Type::Int: return std::get<qint64>(m_v);
+    case Type::Decimal: return std::get<Decimal>(m_v).scaled(0);
+    case Type::Double: return qRound64(std::get<double>(m_v));
+    case Type::Bool: return std::get<bool>(m_v) ? 1 : 0;
+    case Type::Text: {
+        bool good = false;
+        const qint64 v = std::get<QString>(m_v).trimmed().toLongLong(&good);
+        if (ok)
+            *ok = good;
+        return good ? v : 0;
+    }
+    default:
+        if (ok)
+            *ok = false;
+        return 0;
+    }
+}
+
+Decimal Value::toDecimal(bool *ok) const
+{
+    if (ok)
+        *ok = true;
+    switch (type()) {
+    case Type::Int: return Decimal::fromInt(std::get<qint64>(m_v));
+    case Type::Decimal: return std::get<Decimal>(m_v);
+    case Type::Double: return Decimal::fromUnits(qRound64(std::get<double>(m_v) * Decimal::Factor));
+    case Type::Bool: return Decimal::fromInt(std::get<bool>(m_v) ? 1 : 0);
+    case Type::Text: {
+        Decimal d;
+        const bool good = Decimal::parse(QStringView(std::get<QString>(m_v)).trimmed(), &d);
+        if (ok)
+            *ok = good;
+        return good ? d : Decimal();
+    }
+    default:
+        if (ok)
+            *ok = false;
+        return Decimal();
+    }
+}
+
+double Value::toDouble() const
+{
+    switch (type()) {
+    case Type::Double: return std::get<double>(m_v);
+    case Type::Decimal: return std::get<Decimal>(m_v).toDouble();
+    default: return double(toInt());
+    }
+}
+
+QDate Value::toDate() const
+{
+    switch (type()) {
+    case Type::Date: return std::get<QDate>(m_v);
+    case Type::DateTime: return std::get<QDateTime>(m_v).date();
+    case Type::Text: return QDate::fromString(std::get<QString>(m_v), u"yyyy-MM-dd");
+    default: return QDate();
+    }
+}
+
+QTime Value::toTime() const
+{
+    switch (type()) {
+    case Type::Time: return std::get<QTime>(m_v);
+    case Type::DateTime: return std::get<QDateTime>(m_v).time();
+    case Type::Text: return QTime::fromString(std::get<QString>(m_v), u"HH:mm:ss");
+    default: return QTime();
+    }
+}
+
+QDateTime Value::toDateTime() const
+{
+    switch (type()) {
+    case Type::DateTime: return std::get<QDateTime>(m_v);
+    case Type::Date: return QDateTime(std::get<QDate>(m_v), QTime(0, 0));
+    case Type::Text: return QDateTime::fromString(std::get<QString>(m_v), u"yyyy-MM-dd HH:mm:ss");
+    default: return QDateTime();
+    }
+}
+
+} // namespace data
