@@ -1,0 +1,341 @@
+#include "Grid.h"
+
+#include "Form.h"
+
+#include <QHeaderView>
+#include <QScrollBar>
+
+namespace forms {
+
+// ---------------------------------------------------------------- GridModel
+
+GridModel::GridModel(QObject *parent) : QAbstractTableModel(parent) {}
+
+int GridModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : m_rows - 1; }
+int GridModel::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : m_cols; }
+
+QVariant GridModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    switch (role) {
+    case Qt::DisplayRole: return m_cells.at((index.row() + 1) * m_cols + index.column());
+    case Qt::TextAlignmentRole: return QVariant::fromValue(alignment(index.column()));
+    default: return {};
+    }
+}
+
+QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= m_cols)
+        return {};
+    switch (role) {
+    case Qt::DisplayRole: return m_cells.at(section);
+    case Qt::TextAlignmentRole: return QVariant::fromValue(alignment(section));
+    default: return {};
+    }
+}
+
+void GridModel::setRows(int rows)
+{
+    rows = qMax(1, rows);
+    if (rows == m_rows)
+        return;
+    if (quiet()) {
+        m_cells.resize(qsizetype(rows) * m_cols);
+        m_rows = rows;
+        return;
+    }
+    if (rows > m_rows) {
+        beginInsertRows(QModelIndex(), m_rows - 1, rows - 2);
+        m_cells.resize(qsizetype(rows) * m_cols);
+        m_rows = rows;
+        endInsertRows();
+    } else {
+        beginRemoveRows(QModelIndex(), rows - 1, m_rows - 2);
+        m_cells.resize(qsizetype(rows) * m_cols);
+        m_rows = rows;
+        endRemoveRows();
+    }
+}
+
+void GridModel::setCols(int cols)
+{
+    cols = qMax(0, cols);
+    if (cols == m_cols)
+        return;
+    if (!quiet())
+        beginResetModel();
+    QVector<QString> cells(qsizetype(m_rows) * cols);
+    const int kept = qMin(cols, m_cols);
+    for (int r = 0; r < m_rows; ++r)
+        for (int c = 0; c < kept; ++c)
+            cells[qsizetype(r) * cols + c] = std::move(m_cells[qsizetype(r) * m_cols + c]);
+    m_cells = std::move(cells);
+    m_cols = cols;
+    m_align.resize(cols, Qt::AlignLeft | Qt::AlignVCenter);
+    if (!quiet())
+        endResetModel();
+}
+
+QString GridModel::text(int row, int col) const
+{
+    if (row < 0 || row >= m_rows || col < 0 || col >= m_cols)
+        return {};
+    return m_cells.at(qsizetype(row) * m_cols + col);
+}
+
+void GridModel::setText(int row, int col, const QString &text)
+{
+    if (row < 0 || row >= m_rows || col < 0 || col >= m_cols)
+        return;
+    QString &cell = m_cells[qsizetype(row) * m_cols + col];
+    if (cell == text)
+        return;
+    cell = text;
+    if (quiet())
+        return;
+    if (row == 0) {
+        emit headerDataChanged(Qt::Horizontal, col, col);
+    } else {
+        const QModelIndex i = index(row - 1, col);
+        emit dataChanged(i, i, {Qt::DisplayRole});
+    }
+}
+
+void GridModel::clearTexts()
+{
+    for (QString &cell : m_cells)
+        cell.clear();
+    if (quiet() || m_cols == 0)
+        return;
+    emit headerDataChanged(Qt::Horizontal, 0, m_cols - 1);
+    if (m_rows > 1)
+        emit dataChanged(index(0, 0), index(m_rows - 2, m_cols - 1), {Qt::DisplayRole});
+}
+
+void GridModel::setAlignment(int col, Qt::Alignment alignment)
+{
+    if (col < 0 || col >= m_cols)
+        return;
+    m_align[col] = alignment;
+    if (quiet())
+        return;
+    emit headerDataChanged(Qt::Horizontal, col, col);
+    if (m_rows > 1)
+        emit dataChanged(index(0, col), index(m_rows - 2, col), {Qt::TextAlignmentRole});
+}
+
+void GridModel::beginQuiet()
+{
+    if (m_quiet++ == 0)
+        beginResetModel();
+}
+
+void GridModel::endQuiet()
+{
+    if (--m_quiet == 0)
+        endResetModel();
+}
+
+// ---------------------------------------------------------------- Grid
+
+Grid::Grid(QWidget *parent) : QTableView(parent), m_model(new GridModel(this))
+{
+    setModel(m_model);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setTabKeyNavigation(false);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+    setFocusPolicy(Qt::StrongFocus);
+
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    QHeaderView *heading = horizontalHeader();
+    heading->setSectionsClickable(false);
+    heading->setSectionsMovable(false);
+    heading->setHighlightSections(false);
+    heading->setSectionResizeMode(QHeaderView::Fixed);
+    heading->setStretchLastSection(false);
+
+    connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex &) { emit clicked(); });
+    connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &) { emit doubleClicked(); });
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { emit scrolled(); });
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { emit scrolled(); });
+}
+
+Grid::~Grid() = default;
+
+int Grid::rows() const { return m_model->rows(); }
+int Grid::cols() const { return m_model->cols(); }
+
+void Grid::setRows(int rows)
+{
+    const int r = row(), c = col();
+    m_model->setRows(qMax(rows, m_minimumRows));
+    if (m_updating)
+        return;
+    restoreCurrent(r, c);
+    noteCurrent();
+}
+
+void Grid::setCols(int cols)
+{
+    const int r = row(), c = col();
+    m_model->setCols(cols);
+    m_widths.resize(m_model->cols(), -1);
+    if (m_updating)
+        return;
+    applyColumns();
+    restoreCurrent(r, c);
+    noteCurrent();
+}
+
+void Grid::setMinimumRows(int rows)
+{
+    m_minimumRows = qMax(1, rows);
+    if (this->rows() < m_minimumRows)
+        setRows(m_minimumRows);
+}
+
+QString Grid::textMatrix(int row, int col) const { return m_model->text(row, col); }
+void Grid::setTextMatrix(int row, int col, const QString &text) { m_model->setText(row, col, text); }
+void Grid::clear() { m_model->clearTexts(); }
+
+void Grid::setColWidth(int col, int twips)
+{
+    if (col < 0 || col >= cols())
+        return;
+    m_widths[col] = qMax(0, twips);
+    if (m_updating)
+        return;
+    if (twips <= 0) {
+        setColumnHidden(col, true);
+    } else {
+        setColumnHidden(col, false);
+        setColumnWidth(col, forms::twips(twips));
+    }
+}
+
+int Grid::colWidth(int col) const
+{
+    if (col < 0 || col >= cols())
+        return 0;
+    const int w = m_widths.at(col);
+    return w >= 0 ? w : columnWidth(col) * 15;
+}
+
+void Grid::setColAlignment(int col, Qt::Alignment alignment) { m_model->setAlignment(col, alignment); }
+Qt::Alignment Grid::colAlignment(int col) const { return m_model->alignment(col); }
+
+int Grid::row() const
+{
+    if (m_updating)
+        return m_heldRow;
+    const QModelIndex i = currentIndex();
+    return i.isValid() ? i.row() + 1 : 0;
+}
+
+int Grid::col() const
+{
+    if (m_updating)
+        return m_heldCol;
+    const QModelIndex i = currentIndex();
+    return i.isValid() ? i.column() : 0;
+}
+
+void Grid::setRow(int row)
+{
+    if (row < 1 || row >= rows())
+        return;
+    if (m_updating) {
+        m_heldRow = row;
+        return;
+    }
+    setCurrentIndex(m_model->index(row - 1, qBound(0, col(), qMax(0, cols() - 1))));
+}
+
+void Grid::setCol(int col)
+{
+    if (col < 0 || col >= cols())
+        return;
+    if (m_updating) {
+        m_heldCol = col;
+        return;
+    }
+    if (rows() > 1)
+        setCurrentIndex(m_model->index(qMax(1, row()) - 1, col));
+}
+
+QRect Grid::cellRect() const
+{
+    const QModelIndex i = currentIndex();
+    if (!i.isValid())
+        return {};
+    return visualRect(i).translated(viewport()->geometry().topLeft());
+}
+
+void Grid::beginUpdate()
+{
+    if (m_updating == 0) {
+        m_heldRow = row();
+        m_heldCol = col();
+        m_model->beginQuiet();
+    }
+    ++m_updating;
+}
+
+void Grid::endUpdate()
+{
+    if (m_updating == 0 || --m_updating > 0)
+        return;
+    m_model->endQuiet();
+    applyColumns();
+    restoreCurrent(m_heldRow, m_heldCol);
+    noteCurrent();
+}
+
+void Grid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    QTableView::currentChanged(current, previous);
+    if (!m_updating)
+        noteCurrent();
+}
+
+// Typing in the grid does not jump to a row starting with the letter.
+void Grid::keyboardSearch(const QString &) {}
+
+void Grid::applyColumns()
+{
+    for (int c = 0; c < cols(); ++c) {
+        const int w = m_widths.value(c, -1);
+        setColumnHidden(c, w == 0);
+        if (w > 0)
+            setColumnWidth(c, forms::twips(w));
+    }
+}
+
+// After the rows or columns changed, the current cell stays where it was when
+// it still exists, or moves to the nearest cell that does.
+void Grid::restoreCurrent(int row, int col)
+{
+    if (rows() <= 1 || cols() == 0)
+        return;
+    const QModelIndex i = m_model->index(qBound(1, row, rows() - 1) - 1, qBound(0, col, cols() - 1));
+    if (currentIndex() != i)
+        setCurrentIndex(i);
+}
+
+void Grid::noteCurrent()
+{
+    const int r = row(), c = col();
+    if (r == m_lastRow && c == m_lastCol)
+        return;
+    m_lastRow = r;
+    m_lastCol = c;
+    emit currentCellChanged();
+}
+
+} // namespace forms

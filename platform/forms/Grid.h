@@ -1,0 +1,127 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QRect>
+#include <QTableView>
+#include <QVector>
+
+namespace forms {
+
+class GridModel;
+
+// The grid the windows list their rows in. Rows are numbered from 0, and row 0
+// is the heading row: its texts are the column headings, shown in a header
+// that stays in place while the rows scroll. rows() counts the heading row, so
+// a grid with rows() == 18 shows 17 data rows (1 to 17). Every cell holds a
+// text. The grid is a plain focusable widget, so the window's key preview and
+// the handlers of the control see its keys as they see any other control's.
+//
+// Filling many rows: between beginUpdate() and endUpdate() cell changes are
+// not signalled one by one; the view takes the new contents at endUpdate().
+class Grid : public QTableView
+{
+    Q_OBJECT
+public:
+    explicit Grid(QWidget *parent = nullptr);
+    ~Grid() override;
+
+    // Number of rows, the heading row included (at least 1, and never below
+    // minimumRows()); new rows are empty, rows cut off are lost.
+    int rows() const;
+    void setRows(int rows);
+    int cols() const;
+    void setCols(int cols);
+    // The grid never has fewer rows than this (the heading row included).
+    int minimumRows() const { return m_minimumRows; }
+    void setMinimumRows(int rows);
+
+    // The text of a cell; row 0 holds the headings. Out of range reads as empty.
+    QString textMatrix(int row, int col) const;
+    void setTextMatrix(int row, int col, const QString &text);
+    // Empties every cell, the headings included; the numbers of rows and columns stay.
+    void clear();
+
+    // Column width in twips (15 twips to a pixel); 0 hides the column.
+    void setColWidth(int col, int twips);
+    int colWidth(int col) const;
+    // Alignment of a column's cells and its heading.
+    void setColAlignment(int col, Qt::Alignment alignment);
+    Qt::Alignment colAlignment(int col) const;
+
+    // The current cell: row() is 1 or more while there is a data row, 0 when
+    // the grid has only its heading row. Setting them moves the current cell.
+    int row() const;
+    int col() const;
+    void setRow(int row);
+    void setCol(int col);
+    // The current cell's position and size relative to the grid widget (for an
+    // editor laid over the cell); empty when there is no current cell.
+    QRect cellRect() const;
+
+    void beginUpdate();
+    void endUpdate();
+
+signals:
+    // These shadow QAbstractItemView's signals of the same names on purpose:
+    // the windows connect to &forms::Grid::clicked and friends.
+    void clicked();
+    void doubleClicked();
+    // The current cell moved (a click, the keyboard, or setRow/setCol).
+    void currentCellChanged();
+    // The rows or columns scrolled.
+    void scrolled();
+
+protected:
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    void keyboardSearch(const QString &search) override;
+
+private:
+    void applyColumns();
+    void restoreCurrent(int row, int col);
+    void noteCurrent();
+
+    GridModel *m_model;
+    QVector<int> m_widths;            // twips, per column
+    int m_minimumRows = 1;
+    int m_updating = 0;
+    int m_heldRow = 0, m_heldCol = 0; // the current cell while an update is under way
+    int m_lastRow = 0, m_lastCol = 0; // the current cell last signalled
+};
+
+// The cells behind a Grid: data rows 1..n are the model's rows 0..n-1, and
+// row 0 is the horizontal header.
+class GridModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    explicit GridModel(QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    int rows() const { return m_rows; }
+    int cols() const { return m_cols; }
+    void setRows(int rows);
+    void setCols(int cols);
+    QString text(int row, int col) const;
+    void setText(int row, int col, const QString &text);
+    void clearTexts();
+    Qt::Alignment alignment(int col) const { return m_align.value(col, Qt::AlignLeft | Qt::AlignVCenter); }
+    void setAlignment(int col, Qt::Alignment alignment);
+
+    // While quiet, changes are not signalled; endQuiet() resets the views.
+    void beginQuiet();
+    void endQuiet();
+
+private:
+    bool quiet() const { return m_quiet > 0; }
+    QVector<QString> m_cells; // row-major, m_rows * m_cols, row 0 the headings
+    QVector<Qt::Alignment> m_align;
+    int m_rows = 1;
+    int m_cols = 0;
+    int m_quiet = 0;
+};
+
+} // namespace forms

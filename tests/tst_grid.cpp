@@ -1,0 +1,278 @@
+// The grid: row 0 as the heading row, cell texts, widths in twips, the
+// current cell under the mouse and the keyboard, and filling many rows at once.
+
+#include "TestSupport.h"
+#include "forms/Grid.h"
+
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+using forms::Grid;
+
+class TestGrid : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { testing::initProgramEnvironment(); }
+    void init();
+    void cleanup();
+
+    void rowZeroIsTheHeadingRow();
+    void minimumRowsAndClear();
+    void columnWidthsInTwips_data();
+    void columnWidthsInTwips();
+    void alignmentOfCellsAndHeading();
+    void currentCellFollowsMouseAndKeys();
+    void cellRectIsTheCurrentCell();
+    void bulkFillKeepsCurrentCellAndColumns();
+    void fewerRowsMoveTheCurrentRowUp();
+    void scrollingIsSignalled();
+
+private:
+    void fill(int dataRows);
+    void clickCell(int row, int col, bool doubleClick = false);
+
+    QWidget *m_window = nullptr;
+    Grid *m_grid = nullptr;
+};
+
+void TestGrid::init()
+{
+    m_window = new QWidget;
+    auto *layout = new QVBoxLayout(m_window);
+    m_grid = new Grid(m_window);
+    layout->addWidget(m_grid);
+    m_grid->setCols(2);
+    m_window->resize(400, 300);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+}
+
+void TestGrid::cleanup()
+{
+    delete m_window;
+    m_window = nullptr;
+    m_grid = nullptr;
+}
+
+void TestGrid::fill(int dataRows)
+{
+    m_grid->setRows(dataRows + 1);
+    m_grid->setTextMatrix(0, 0, QStringLiteral("Código"));
+    m_grid->setTextMatrix(0, 1, QStringLiteral("Nome"));
+    for (int r = 1; r <= dataRows; ++r) {
+        m_grid->setTextMatrix(r, 0, QString::number(r));
+        m_grid->setTextMatrix(r, 1, QStringLiteral("linha %1").arg(r));
+    }
+}
+
+void TestGrid::clickCell(int row, int col, bool doubleClick)
+{
+    const QModelIndex index = m_grid->model()->index(row - 1, col);
+    const QPoint at = m_grid->visualRect(index).center();
+    if (doubleClick) {
+        QTest::mouseClick(m_grid->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(m_grid->viewport(), Qt::LeftButton, {}, at);
+    } else {
+        QTest::mouseClick(m_grid->viewport(), Qt::LeftButton, {}, at);
+    }
+}
+
+void TestGrid::rowZeroIsTheHeadingRow()
+{
+    fill(3);
+    QCOMPARE(m_grid->rows(), 4);
+    QCOMPARE(m_grid->cols(), 2);
+    QCOMPARE(m_grid->model()->rowCount(), 3);
+    QCOMPARE(m_grid->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Nome"));
+    QCOMPARE(m_grid->model()->index(0, 1).data().toString(), QStringLiteral("linha 1"));
+    QCOMPARE(m_grid->textMatrix(0, 0), QStringLiteral("Código"));
+    QCOMPARE(m_grid->textMatrix(3, 1), QStringLiteral("linha 3"));
+    QCOMPARE(m_grid->textMatrix(4, 0), QString()); // past the last row
+    QVERIFY(m_grid->verticalHeader()->isHidden());
+
+    m_grid->setTextMatrix(2, 1, QStringLiteral("trocada"));
+    QCOMPARE(m_grid->model()->index(1, 1).data().toString(), QStringLiteral("trocada"));
+    m_grid->setTextMatrix(0, 1, QStringLiteral("Descrição"));
+    QCOMPARE(m_grid->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Descrição"));
+}
+
+void TestGrid::minimumRowsAndClear()
+{
+    m_grid->setMinimumRows(18);
+    QCOMPARE(m_grid->rows(), 18);
+    fill(3);
+    QCOMPARE(m_grid->rows(), 18); // three rows asked, the minimum kept
+    QCOMPARE(m_grid->textMatrix(3, 1), QStringLiteral("linha 3"));
+    QCOMPARE(m_grid->textMatrix(4, 0), QString());
+    fill(25);
+    QCOMPARE(m_grid->rows(), 26);
+
+    m_grid->clear();
+    QCOMPARE(m_grid->rows(), 26);
+    QCOMPARE(m_grid->cols(), 2);
+    QCOMPARE(m_grid->textMatrix(0, 0), QString()); // the headings too
+    QCOMPARE(m_grid->textMatrix(25, 1), QString());
+    QCOMPARE(m_grid->model()->index(24, 1).data().toString(), QString());
+}
+
+void TestGrid::columnWidthsInTwips_data()
+{
+    QTest::addColumn<int>("twips");
+    QTest::addColumn<int>("pixels");
+    QTest::addColumn<bool>("hidden");
+    QTest::newRow("2000 twips") << 2000 << 133 << false;
+    QTest::newRow("1500 twips") << 1500 << 100 << false;
+    QTest::newRow("0 hides") << 0 << 0 << true;
+}
+
+void TestGrid::columnWidthsInTwips()
+{
+    QFETCH(int, twips);
+    QFETCH(int, pixels);
+    QFETCH(bool, hidden);
+    fill(2);
+    m_grid->setColWidth(0, twips);
+    m_grid->setColWidth(1, 3000);
+    QCOMPARE(m_grid->isColumnHidden(0), hidden);
+    if (!hidden)
+        QCOMPARE(m_grid->columnWidth(0), pixels);
+    QCOMPARE(m_grid->colWidth(0), twips);
+    QCOMPARE(m_grid->columnWidth(1), 200);
+
+    // A hidden column comes back with a width.
+    m_grid->setColWidth(0, 1500);
+    QVERIFY(!m_grid->isColumnHidden(0));
+    QCOMPARE(m_grid->columnWidth(0), 100);
+}
+
+void TestGrid::alignmentOfCellsAndHeading()
+{
+    fill(2);
+    const Qt::Alignment centredTop = Qt::AlignHCenter | Qt::AlignTop;
+    m_grid->setColAlignment(0, centredTop);
+    QCOMPARE(m_grid->colAlignment(0), centredTop);
+    QCOMPARE(m_grid->model()->index(1, 0).data(Qt::TextAlignmentRole).value<Qt::Alignment>(), centredTop);
+    QCOMPARE(m_grid->model()->headerData(0, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>(),
+             centredTop);
+    QCOMPARE(m_grid->model()->index(1, 1).data(Qt::TextAlignmentRole).value<Qt::Alignment>(),
+             Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+void TestGrid::currentCellFollowsMouseAndKeys()
+{
+    fill(6);
+    QCOMPARE(m_grid->row(), 1); // the first data row is current once there is one
+    QCOMPARE(m_grid->col(), 0);
+
+    QSignalSpy clicks(m_grid, &Grid::clicked);
+    QSignalSpy doubleClicks(m_grid, &Grid::doubleClicked);
+    QSignalSpy moves(m_grid, &Grid::currentCellChanged);
+    QVERIFY(clicks.isValid() && doubleClicks.isValid() && moves.isValid());
+
+    clickCell(3, 1);
+    QCOMPARE(m_grid->row(), 3);
+    QCOMPARE(m_grid->col(), 1);
+    QCOMPARE(clicks.count(), 1);
+    QCOMPARE(moves.count(), 1);
+
+    QTest::keyClick(m_grid, Qt::Key_Down);
+    QCOMPARE(m_grid->row(), 4);
+    QCOMPARE(moves.count(), 2);
+
+    clickCell(4, 1); // the current cell again: a click, no move
+    QCOMPARE(clicks.count(), 2);
+    QCOMPARE(moves.count(), 2);
+
+    clickCell(2, 0, true);
+    QCOMPARE(m_grid->row(), 2);
+    QCOMPARE(doubleClicks.count(), 1);
+
+    m_grid->setRow(5);
+    m_grid->setCol(1);
+    QCOMPARE(m_grid->row(), 5);
+    QCOMPARE(m_grid->col(), 1);
+    QCOMPARE(m_grid->currentIndex(), m_grid->model()->index(4, 1));
+
+    // Typing a letter does not jump to a row.
+    QTest::keyClick(m_grid, Qt::Key_L);
+    QCOMPARE(m_grid->row(), 5);
+}
+
+void TestGrid::cellRectIsTheCurrentCell()
+{
+    fill(6);
+    m_grid->setColWidth(0, 1500);
+    m_grid->setColWidth(1, 3000);
+    clickCell(4, 1);
+    const QRect cell = m_grid->cellRect();
+    QCOMPARE(cell.size(), m_grid->visualRect(m_grid->currentIndex()).size());
+    // The rectangle is in the grid's own coordinates: its centre is the cell's.
+    const QPoint inViewport = m_grid->viewport()->mapFrom(m_grid, cell.center());
+    QCOMPARE(m_grid->indexAt(inViewport), m_grid->currentIndex());
+    QVERIFY(cell.top() >= m_grid->horizontalHeader()->height());
+}
+
+void TestGrid::bulkFillKeepsCurrentCellAndColumns()
+{
+    fill(10);
+    m_grid->setColWidth(0, 0);
+    m_grid->setColWidth(1, 3000);
+    m_grid->setRow(7);
+    m_grid->setCol(1);
+    QSignalSpy changed(m_grid->model(), &QAbstractItemModel::dataChanged);
+    QSignalSpy reset(m_grid->model(), &QAbstractItemModel::modelReset);
+    QSignalSpy moves(m_grid, &Grid::currentCellChanged);
+
+    m_grid->beginUpdate();
+    m_grid->clear();
+    m_grid->setTextMatrix(0, 1, QStringLiteral("Nome"));
+    m_grid->setRows(20001);
+    for (int r = 1; r <= 20000; ++r) {
+        m_grid->setTextMatrix(r, 0, QString::number(r));
+        m_grid->setTextMatrix(r, 1, QStringLiteral("cidade %1").arg(r));
+    }
+    m_grid->endUpdate();
+
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(reset.count(), 1);
+    QCOMPARE(m_grid->model()->rowCount(), 20000);
+    QCOMPARE(m_grid->model()->index(19999, 1).data().toString(), QStringLiteral("cidade 20000"));
+    QCOMPARE(m_grid->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Nome"));
+    QCOMPARE(m_grid->row(), 7);
+    QCOMPARE(m_grid->col(), 1);
+    QCOMPARE(moves.count(), 0);
+    QVERIFY(m_grid->isColumnHidden(0));
+    QCOMPARE(m_grid->columnWidth(1), 200);
+}
+
+void TestGrid::fewerRowsMoveTheCurrentRowUp()
+{
+    fill(10);
+    m_grid->setRow(9);
+    QSignalSpy moves(m_grid, &Grid::currentCellChanged);
+    m_grid->setRows(4);
+    QCOMPARE(m_grid->row(), 3);
+    QCOMPARE(moves.count(), 1);
+    m_grid->setRows(1);
+    QCOMPARE(m_grid->row(), 0); // only the heading row is left
+    m_grid->setRows(5);
+    QCOMPARE(m_grid->row(), 1);
+}
+
+void TestGrid::scrollingIsSignalled()
+{
+    fill(200);
+    QSignalSpy scrolls(m_grid, &Grid::scrolled);
+    m_grid->setFocus();
+    QTest::keyClick(m_grid, Qt::Key_PageDown);
+    QVERIFY(m_grid->row() > 1);
+    QVERIFY(scrolls.count() > 0);
+    QVERIFY(m_grid->verticalScrollBar()->value() > 0);
+}
+
+QTEST_MAIN(TestGrid)
+#include "tst_grid.moc"
