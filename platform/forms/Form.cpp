@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QAbstractButton>
 #include <QPushButton>
 #include <QTimer>
 #include <QWindow>
@@ -318,6 +319,18 @@ bool Form::handleKey(QWidget *target, QKeyEvent *e)
 {
     int code = keyCodeOf(e);
     const Qt::KeyboardModifiers mods = e->modifiers();
+    // Esc belongs to the cancel button and Enter to the default button before
+    // any key handler sees them, whatever box has the focus.
+    if (!(mods & ~(Qt::KeypadModifier | Qt::ShiftModifier))) {
+        QPushButton *b = code == key::Escape ? m_cancelButton.data() : code == key::Return ? m_defaultButton.data() : nullptr;
+        if (b && b->isEnabled() && b->isVisible()) {
+            if (code == key::Escape)
+                b->animateClick();
+            else
+                b->click();
+            return true;
+        }
+    }
     if (m_keyPreview) {
         keyDown(code, mods);
         if (code == 0)
@@ -333,7 +346,7 @@ bool Form::handleKey(QWidget *target, QKeyEvent *e)
         return true;
     }
     const QString text = e->text();
-    if (text.isEmpty())
+    if (text.isEmpty() || e->key() == Qt::Key_Delete) // Delete carries "\x7f" on X11, but is no character
         return false;
     int ascii = text.at(0).unicode();
     const int original = ascii;
@@ -413,6 +426,16 @@ bool Form::eventFilter(QObject *watched, QEvent *event)
             return false;
         return handleKey(widget, static_cast<QKeyEvent *>(event));
     }
+    case QEvent::Shortcut:
+        // A button pressed by its access key takes the focus first, as a click
+        // would: the box being left runs its validation, and a refusal stops the press.
+        if (auto *button = qobject_cast<QAbstractButton *>(widget)) {
+            if (!pressNeedsValidation(button))
+                return true;
+            if (button->focusPolicy() & Qt::TabFocus)
+                button->setFocus(Qt::ShortcutFocusReason);
+        }
+        break;
     case QEvent::MouseButtonPress:
         // A press whose focus change was just refused does not reach its widget either.
         if (m_refusedTarget && (widget == m_refusedTarget || m_refusedTarget->isAncestorOf(widget))) {
