@@ -1,0 +1,353 @@
+#include "JanelaPesquisa.h"
+
+#include "Inicio.h"
+#include "Rotinas.h"
+#include "forms/Grid.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+using namespace forms;
+
+QWidget *cria_cabecalho(QWidget *pai, const QString &texto, const QString &icone,
+                        QStyle::StandardPixmap reserva)
+{
+    auto *faixa = new QFrame(pai);
+    faixa->setObjectName(QStringLiteral("Cabecalho"));
+    faixa->setAutoFillBackground(true);
+    QPalette pal = faixa->palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    pal.setColor(QPalette::WindowText, Qt::black);
+    faixa->setPalette(pal);
+    faixa->setFrameShape(QFrame::NoFrame);
+    auto *layout = new QHBoxLayout(faixa);
+    layout->setContentsMargins(12, 8, 12, 8);
+    layout->setSpacing(12);
+    auto *imagem = new QLabel(faixa);
+    imagem->setObjectName(QStringLiteral("CabecalhoImagem"));
+    QIcon icon = QIcon::fromTheme(icone);
+    if (icon.isNull())
+        icon = QApplication::style()->standardIcon(reserva);
+    imagem->setPixmap(icon.pixmap(32, 32));
+    auto *titulo = new QLabel(texto, faixa);
+    titulo->setObjectName(QStringLiteral("CabecalhoTexto"));
+    QFont f = titulo->font();
+    f.setPointSize(16);
+    f.setBold(true);
+    titulo->setFont(f);
+    layout->addWidget(imagem);
+    layout->addWidget(titulo, 1);
+    return faixa;
+}
+
+JanelaPesquisa::JanelaPesquisa(const QString &className, Configuracao configuracao)
+    : Form(className), m_cfg(std::move(configuracao))
+{
+}
+
+QLineEdit *JanelaPesquisa::filtro(QWidget *janela, QBoxLayout *linha, const QString &nome, const QString &rotulo,
+                                  int largura)
+{
+    auto *coluna = new QVBoxLayout;
+    coluna->setSpacing(2);
+    auto *label = new QLabel(rotulo, janela);
+    auto *box = new QLineEdit(janela);
+    box->setObjectName(nome);
+    label->setBuddy(box);
+    if (largura > 0)
+        box->setFixedWidth(twips(largura));
+    coluna->addWidget(label);
+    coluna->addWidget(box);
+    linha->addLayout(coluna, largura > 0 ? 0 : 1);
+    return box;
+}
+
+void JanelaPesquisa::build(QWidget *window)
+{
+    window->setWindowTitle(QStringLiteral("Mirvanta"));
+    auto *raiz = new QVBoxLayout(window);
+    raiz->setContentsMargins(0, 0, 0, 0);
+    raiz->setSpacing(0);
+    raiz->setSizeConstraint(QLayout::SetFixedSize);
+    raiz->addWidget(cria_cabecalho(window, m_cfg.cabecalho, QStringLiteral("system-search")));
+
+    auto *corpo = new QVBoxLayout;
+    corpo->setContentsMargins(10, 10, 10, 10);
+    corpo->setSpacing(8);
+    raiz->addLayout(corpo);
+
+    auto *linhaFiltros = new QHBoxLayout;
+    linhaFiltros->setSpacing(8);
+    const qsizetype antesDosFiltros = window->children().size();
+    criaFiltros(window, linhaFiltros);
+    QList<QWidget *> filtros;
+    for (QObject *o : window->children().mid(antesDosFiltros))
+        if (auto *w = qobject_cast<QWidget *>(o); w && w->focusPolicy() != Qt::NoFocus)
+            filtros << w;
+    botaoProcurar = new QPushButton(m_cfg.textoProcurar, window);
+    botaoProcurar->setObjectName(m_cfg.nomeProcurar);
+    linhaFiltros->addWidget(botaoProcurar, 0, Qt::AlignBottom);
+    corpo->addLayout(linhaFiltros);
+
+    Grid1 = new Grid(window);
+    Grid1->setObjectName(QStringLiteral("Grid1"));
+    // A record is one row: the whole row shows as the current one.
+    Grid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Grid1->setCols(int(m_cfg.colunas.size()));
+    Grid1->setMinimumRows(m_cfg.linhasMinimas);
+    configura_grid();
+    // The grid shows its columns whole and its minimum rows without scrolling.
+    int largura = 0;
+    for (const Coluna &c : m_cfg.colunas)
+        largura += twips(c.largura);
+    const int moldura = 2 * Grid1->frameWidth();
+    Grid1->setFixedSize(largura + moldura + Grid1->verticalScrollBar()->sizeHint().width(),
+                        Grid1->horizontalHeader()->sizeHint().height()
+                            + (m_cfg.linhasMinimas - 1) * Grid1->verticalHeader()->defaultSectionSize() + moldura);
+    corpo->addWidget(Grid1);
+
+    auto *linha = new QFrame(window);
+    linha->setObjectName(QStringLiteral("Line1"));
+    linha->setFrameShape(QFrame::HLine);
+    linha->setFrameShadow(QFrame::Sunken);
+    corpo->addWidget(linha);
+
+    auto *botoes = new QHBoxLayout;
+    botoes->setSpacing(8);
+    auto botao = [window](const QString &nome, const QString &texto) {
+        auto *b = new QPushButton(texto, window);
+        b->setObjectName(nome);
+        b->setMinimumWidth(twips(1300));
+        return b;
+    };
+    if (m_cfg.devolveCodigo)
+        botaoAceitar = botao(m_cfg.nomeAceitar, QStringLiteral("&Aceitar"));
+    botaoDetalhes = botao(m_cfg.nomeDetalhes, QStringLiteral("&Detalhes"));
+    botaoExcluir = botao(m_cfg.nomeExcluir, QStringLiteral("&Excluir"));
+    botaoSair = botao(m_cfg.nomeSair, QStringLiteral("&Sair"));
+    if (botaoAceitar)
+        botoes->addWidget(botaoAceitar);
+    botoes->addWidget(botaoDetalhes);
+    botoes->addWidget(botaoExcluir);
+    criaBotoesLinha(window, botoes);
+    botoes->addStretch(1);
+    botoes->addWidget(botaoSair);
+    corpo->addLayout(botoes);
+
+    // Tab order: the filters as created, the search button, the grid, the row buttons, "&Sair".
+    QWidget *anterior = nullptr;
+    const QList<QWidget *> ordem = [&] {
+        QList<QWidget *> lista = filtros;
+        lista << botaoProcurar << Grid1;
+        if (botaoAceitar)
+            lista << botaoAceitar;
+        lista << botaoDetalhes << botaoExcluir;
+        for (int i = botoes->indexOf(botaoExcluir) + 1; i < botoes->count(); ++i)
+            if (QWidget *w = botoes->itemAt(i)->widget(); w && w != botaoSair)
+                lista << w;
+        lista << botaoSair;
+        return lista;
+    }();
+    for (QWidget *w : ordem) {
+        if (anterior)
+            QWidget::setTabOrder(anterior, w);
+        anterior = w;
+    }
+
+    setKeyPreview(true);
+    setCancelButton(botaoSair);
+    connect(botaoProcurar, &QPushButton::clicked, this, &JanelaPesquisa::procura);
+    connect(botaoDetalhes, &QPushButton::clicked, this, &JanelaPesquisa::detalhes);
+    connect(botaoExcluir, &QPushButton::clicked, this, &JanelaPesquisa::exclui);
+    if (botaoAceitar)
+        connect(botaoAceitar, &QPushButton::clicked, this, &JanelaPesquisa::aceita);
+    connect(botaoSair, &QPushButton::clicked, this, &JanelaPesquisa::sai);
+    connect(Grid1, &Grid::clicked, this, &JanelaPesquisa::atualiza_botoes);
+    connect(Grid1, &Grid::currentCellChanged, this, &JanelaPesquisa::atualiza_botoes);
+    connect(Grid1, &Grid::doubleClicked, this, [this] {
+        if (modoConsulta())
+            aceita();
+        else
+            detalhes();
+    });
+}
+
+void JanelaPesquisa::formLoad()
+{
+    m_devolucao.abre(false);
+    centraliza_form(window());
+    configura_grid();
+    atualiza_botoes();
+    if (m_cfg.procuraAoAbrir)
+        procura();
+    if (botaoAceitar)
+        botaoAceitar->setVisible(modoConsulta());
+    atualiza_botoes();
+}
+
+void JanelaPesquisa::formUnload()
+{
+    // A lookup hands 0 back on every way out but "&Aceitar".
+    if (m_cfg.devolveCodigo)
+        m_devolucao.fecha();
+}
+
+void JanelaPesquisa::configura_grid()
+{
+    Grid1->clear();
+    for (int c = 0; c < m_cfg.colunas.size(); ++c) {
+        const Coluna &coluna = m_cfg.colunas[c];
+        Grid1->setTextMatrix(0, c, coluna.titulo);
+        Grid1->setColWidth(c, coluna.largura);
+        Grid1->setColAlignment(c, coluna.alinhamento);
+    }
+}
+
+void JanelaPesquisa::pesquisa()
+{
+    configura_grid();
+    try {
+        rs.open(consulta(), conexao);
+    } catch (const data::DbError &e) {
+        // The list stays empty and the window open.
+        rs.close();
+        Grid1->setRows(m_cfg.linhasMinimas);
+        trata_erro(e);
+        return;
+    }
+    // The query's columns are found once by name, then read by position.
+    QList<int> campos;
+    for (const Coluna &coluna : m_cfg.colunas) {
+        int indice = -1;
+        for (int i = 0; i < rs.fieldCount(); ++i)
+            if (rs.fieldName(i).compare(coluna.campo, Qt::CaseInsensitive) == 0) {
+                indice = i;
+                break;
+            }
+        campos << indice;
+    }
+    Grid1->beginUpdate();
+    Grid1->setRows(rs.recordCount() + 1); // never below the window's minimum
+    for (int linha = 1; !rs.eof(); ++linha, rs.moveNext()) {
+        for (int c = 0; c < campos.size(); ++c) {
+            if (campos[c] < 0)
+                continue;
+            const data::Value valor = rs.field(campos[c]);
+            const auto &formato = m_cfg.colunas[c].formato;
+            Grid1->setTextMatrix(linha, c, formato ? formato(valor) : valor.toString());
+        }
+    }
+    rs.close();
+    Grid1->endUpdate();
+}
+
+void JanelaPesquisa::procura()
+{
+    for (QPushButton *b : {botaoProcurar, botaoDetalhes, botaoExcluir, botaoSair})
+        b->setEnabled(false);
+    pesquisa();
+    atualiza_botoes();
+    botaoProcurar->setEnabled(true);
+    botaoSair->setEnabled(true);
+}
+
+QString JanelaPesquisa::codigoAtual() const
+{
+    if (!isLoaded() || Grid1->row() < 1)
+        return QString();
+    return Grid1->textMatrix(Grid1->row(), 0);
+}
+
+QString JanelaPesquisa::nomeAtual() const
+{
+    if (!isLoaded() || Grid1->row() < 1)
+        return QString();
+    return Grid1->textMatrix(Grid1->row(), 1);
+}
+
+void JanelaPesquisa::atualiza_botoes()
+{
+    if (!isLoaded())
+        return;
+    const bool preenchida = linhaPreenchida();
+    botaoDetalhes->setEnabled(preenchida);
+    botaoExcluir->setEnabled(preenchida);
+    if (botaoAceitar)
+        botaoAceitar->setEnabled(preenchida);
+    habilitaBotoesLinha(preenchida);
+}
+
+void JanelaPesquisa::detalhes()
+{
+    if (!linhaPreenchida())
+        return;
+    abreCadastro(codigoAtual().toInt());
+    if (isLoaded())
+        procura();
+}
+
+void JanelaPesquisa::exclui()
+{
+    if (!linhaPreenchida())
+        return;
+    if (!confirma_exclusao(m_cfg.artigo, nomeExclusao()))
+        return;
+    try {
+        conexao.execute(data::SqlStatement(QStringLiteral("delete from %1 where ncodigo = ?").arg(m_cfg.tabela),
+                                           {codigoAtual().toInt()}));
+    } catch (const data::DbError &e) {
+        trata_erro(e);
+        return;
+    }
+    procura();
+}
+
+void JanelaPesquisa::aceita()
+{
+    if (m_cfg.devolveCodigo)
+        m_devolucao.aceita(*this, codigoAtual());
+}
+
+void JanelaPesquisa::sai()
+{
+    if (m_cfg.devolveCodigo)
+        m_devolucao.sai(*this);
+    else
+        close();
+}
+
+void JanelaPesquisa::keyDown(int &keyCode, Qt::KeyboardModifiers shift)
+{
+    Q_UNUSED(shift)
+    if (keyCode == key::F5) {
+        botaoProcurar->setFocus(Qt::OtherFocusReason);
+        keyCode = 0;
+    }
+}
+
+void JanelaPesquisa::keyPress(int &keyAscii)
+{
+    if (m_cfg.bloqueiaApostrofo)
+        bloqueia_apostrofo(keyAscii);
+    avanca_com_enter(*this, keyAscii);
+}
+
+void avanca_com_enter(forms::Form &janela, int &keyAscii)
+{
+    if (keyAscii != key::Return)
+        return;
+    keyAscii = 0;
+    auto *botao = qobject_cast<QPushButton *>(QApplication::focusWidget());
+    if (botao && janela.isLoaded() && janela.window()->isAncestorOf(botao))
+        botao->click();
+    else
+        janela.focusNext();
+}
