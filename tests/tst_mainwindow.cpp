@@ -4,6 +4,10 @@
 #include "TestSupport.h"
 #include "frame/FrmPrincipal.h"
 #include "frame/Inicio.h"
+#include "registrations/FrmConsultaClientes.h"
+
+#include <QApplication>
+#include <QPushButton>
 
 #include <QAction>
 #include <QLabel>
@@ -40,6 +44,8 @@ private slots:
     void toolbar();
     void statusBar();
     void pictureIsCentred();
+    void itemsOpenTheirWindows_data();
+    void itemsOpenTheirWindows();
     void exitButtonEndsTheProgram();
 
 private:
@@ -173,6 +179,52 @@ void TestMainWindow::pictureIsCentred()
     QVERIFY(picture);
     const QSize outer = m_window->frameGeometry().size();
     QTRY_COMPARE(picture->pos(), QPoint(outer.width() / 2 - picture->width() / 2, outer.height() / 2 - picture->height() / 2));
+}
+
+void TestMainWindow::itemsOpenTheirWindows_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("window");
+    QTest::newRow("establishment") << "menuCadEstabelecimento" << "FrmCadEstabelecimento";
+    QTest::newRow("new client") << "menuCadastrarCliente" << "FrmCadCliente";
+    QTest::newRow("find client") << "menuLocalizarCliente" << "FrmConsultaClientes";
+    QTest::newRow("new city") << "menuCadastrarCidade" << "FrmCadCidades";
+    QTest::newRow("find city") << "menuLocalizarCidade" << "FrmConsultaCidades";
+    QTest::newRow("new condition") << "menuCadCondicaoPagto" << "FrmCadCondicaoPagto";
+    QTest::newRow("find condition") << "menuLocalizarCondicaoPagto" << "FrmConsultaCondicaoPagto";
+    QTest::newRow("toolbar establishment") << "Toolbar1_Button1" << "FrmCadEstabelecimento";
+    QTest::newRow("toolbar client") << "Toolbar1_Button3" << "FrmCadCliente";
+}
+
+void TestMainWindow::itemsOpenTheirWindows()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, window);
+    QAction *a = m_window->findChild<QAction *>(item);
+    QVERIFY(a);
+    QVERIFY(a->isEnabled());
+    // The client search from the menu is in its maintenance mode, whatever a caller left.
+    forms::instance<FrmConsultaClientes>().bChamadaDoCadastro = false;
+    testing::BoxScript boxes;
+    QString opened;
+    bool lookupHidden = false;
+    QTimer::singleShot(0, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        QVERIFY(modal);
+        opened = modal->objectName();
+        if (auto *accept = modal->findChild<QPushButton *>(QStringLiteral("Command1")); accept && opened == "FrmConsultaClientes")
+            lookupHidden = !accept->isVisible();
+        modal->close();
+    });
+    a->trigger();
+    QCOMPARE(opened, window);
+    if (window == QLatin1String("FrmConsultaClientes")) {
+        QVERIFY(forms::instance<FrmConsultaClientes>().bChamadaDoCadastro);
+        QVERIFY(lookupHidden);
+    }
+    QVERIFY_BOXES(boxes);
+    // Nothing is left behind by a new record abandoned at once.
+    QCOMPARE(conexao.query(data::SqlStatement("select count(*) from cliente"))->rows[0][0].toInt(), 1);
 }
 
 void TestMainWindow::exitButtonEndsTheProgram()

@@ -2,6 +2,13 @@
 
 #include "Inicio.h"
 #include "forms/KeyState.h"
+#include "registrations/FrmCadCidades.h"
+#include "registrations/FrmCadCliente.h"
+#include "registrations/FrmCadCondicaoPagto.h"
+#include "registrations/FrmCadEstabelecimento.h"
+#include "registrations/FrmConsultaCidades.h"
+#include "registrations/FrmConsultaClientes.h"
+#include "registrations/FrmConsultaCondicaoPagto.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -151,6 +158,55 @@ void FrmPrincipal::buildMenus(QMainWindow *w)
     item(relatorios, QStringLiteral("RelServicoCliente"), QStringLiteral("Relação de serviços por cliente"));
 }
 
+void FrmPrincipal::liga(const QString &name, std::function<void()> action)
+{
+    QAction *a = window()->findChild<QAction *>(name);
+    Q_ASSERT(a);
+    a->setEnabled(true);
+    connect(a, &QAction::triggered, this, std::move(action));
+}
+
+namespace {
+
+// Opens a registration window for a new record.
+template<class T>
+void novo()
+{
+    T &f = forms::instance<T>();
+    f.binclusao = true;
+    f.showModal();
+}
+
+template<class T>
+void abre()
+{
+    forms::instance<T>().showModal();
+}
+
+} // namespace
+
+// The windows built so far; the other items stay greyed.
+void FrmPrincipal::ligaMenus()
+{
+    liga(QStringLiteral("menuCadEstabelecimento"), abre<FrmCadEstabelecimento>);
+    liga(QStringLiteral("menuCadastrarCliente"), novo<FrmCadCliente>);
+    liga(QStringLiteral("menuLocalizarCliente"), [] {
+        FrmConsultaClientes &f = forms::instance<FrmConsultaClientes>();
+        f.bChamadaDoCadastro = true;
+        f.showModal();
+    });
+    liga(QStringLiteral("menuCadastrarCidade"), novo<FrmCadCidades>);
+    liga(QStringLiteral("menuLocalizarCidade"), abre<FrmConsultaCidades>);
+    liga(QStringLiteral("menuCadCondicaoPagto"), novo<FrmCadCondicaoPagto>);
+    liga(QStringLiteral("menuLocalizarCondicaoPagto"), abre<FrmConsultaCondicaoPagto>);
+}
+
+// The toolbar buttons whose windows are built so far.
+static bool botaoDisponivel(int index)
+{
+    return index == 1 || index == 3 || index == 10;
+}
+
 void FrmPrincipal::buildToolbar(QMainWindow *w)
 {
     QToolBar *bar = w->addToolBar(QStringLiteral("Toolbar1"));
@@ -182,7 +238,7 @@ void FrmPrincipal::buildToolbar(QMainWindow *w)
             a->setToolTip(b.tooltip);
             connect(a, &QAction::triggered, this, [this, index] { Toolbar1_ButtonClick(index); });
             // Buttons whose windows are not in this build yet stay greyed.
-            a->setEnabled(index == 10);
+            a->setEnabled(botaoDisponivel(index));
         }
         a->setObjectName(QStringLiteral("Toolbar1_Button%1").arg(index));
     }
@@ -254,6 +310,7 @@ void FrmPrincipal::build(QWidget *window)
     buildMenus(w);
     buildToolbar(w);
     buildStatusBar(w);
+    ligaMenus();
 }
 
 void FrmPrincipal::formLoad()
@@ -283,6 +340,12 @@ void FrmPrincipal::formResize()
 void FrmPrincipal::Toolbar1_ButtonClick(int index)
 {
     switch (index) {
+    case 1:
+        abre<FrmCadEstabelecimento>();
+        break;
+    case 3:
+        novo<FrmCadCliente>();
+        break;
     case 10:
         encerra_programa();
         break;

@@ -4,6 +4,7 @@
 #include "report/ReportControl.h"
 
 #include <QHash>
+#include <functional>
 
 class QAction;
 class QLabel;
@@ -34,6 +35,9 @@ protected:
 
 private:
     QAction *item(QMenu *menu, const QString &name, const QString &caption);
+    // Enables a menu item and gives it its action.
+    void liga(const QString &name, std::function<void()> action);
+    void ligaMenus();
     QMenu *submenu(QMenu *menu, const QString &name, const QString &caption);
     void separator(QMenu *menu, const QString &name);
     void buildMenus(QMainWindow *w);
