@@ -4,6 +4,7 @@
 #include "locale/Regional.h"
 
 #include <QApplication>
+#include <QFont>
 #include <QIcon>
 
 int main(int argc, char *argv[])
@@ -12,6 +13,10 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Mirvanta"));
     QApplication::setApplicationVersion(QStringLiteral("1.0.6"));
     regional::install(app);
+    // The windows are laid out for a compact type, as the shop's screens always had.
+    QFont font = QApplication::font();
+    font.setPointSize(9);
+    QApplication::setFont(font);
     // Colour icons where the desktop's theme has none.
     QIcon::setFallbackThemeName(QStringLiteral("Tango"));
     if (!Main())
