@@ -7,13 +7,13 @@
 #include "registrations/FrmCadCidades.h"
 #include "registrations/FrmConsultaCidades.h"
 
-#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
 using forms::msg::Answer;
+using namespace testing;
 
 namespace {
 
@@ -22,39 +22,9 @@ const QString Titulo = QString::fromUtf8(TituloAplicacao);
 FrmCadCidades &cadastro() { return forms::instance<FrmCadCidades>(); }
 FrmConsultaCidades &consulta() { return forms::instance<FrmConsultaCidades>(); }
 
-template<class T = QLineEdit>
-T *ctl(forms::Form &f, const char *name)
-{
-    T *w = f.control<T>(QString::fromLatin1(name));
-    if (!w)
-        qFatal("%s has no control %s", qPrintable(f.window()->objectName()), name);
-    return w;
-}
-
-data::Value valor(data::Connection &c, const QString &sql, const QList<data::Value> &params = {})
-{
-    const auto t = c.query(data::SqlStatement(sql, params));
-    return t->rows.isEmpty() ? data::Value() : t->rows.first().first();
-}
-
-int conta(const QString &sql, const QList<data::Value> &params = {})
-{
-    return int(valor(conexao, sql, params).toInt());
-}
-
 int gerador(data::Connection &c)
 {
     return int(valor(c, QStringLiteral("select gen_id(codigo_cidade, 0) from rdb$database")).toInt());
-}
-
-void digita(QWidget *w, const QString &texto)
-{
-    for (const QChar ch : texto) {
-        if (ch.unicode() < 128)
-            QTest::keyClick(w, char(ch.unicode()));
-        else
-            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-    }
 }
 
 void preenche(forms::Form &f, const char *name, const QString &texto)
@@ -64,47 +34,6 @@ void preenche(forms::Form &f, const char *name, const QString &texto)
     box->selectAll();
     digita(box, texto);
 }
-
-void mostra(forms::Form &f)
-{
-    QWidget *w = f.window();
-    w->show();
-    QVERIFY(QTest::qWaitForWindowActive(w));
-}
-
-QList<int> listados(forms::Grid *g)
-{
-    QList<int> keys;
-    for (int r = 1; r < g->rows() && !g->textMatrix(r, 0).isEmpty(); ++r)
-        keys << g->textMatrix(r, 0).toInt();
-    return keys;
-}
-
-void clicaLinha(forms::Grid *g, int linha, bool duplo = false)
-{
-    const QModelIndex i = g->model()->index(linha - 1, 1);
-    const QPoint p = g->visualRect(i).center();
-    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, p);
-    if (duplo)
-        QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, p);
-}
-
-int insereCidade(const QString &nome, const QString &uf)
-{
-    const data::SqlStatement insere("insert into cidade (cnome, cuf) values (?, ?) returning ncodigo", {nome, uf});
-    return int(conexao.executeReturning(insere).toInt());
-}
-
-// The modal window that has just opened, once it has the focus.
-QWidget *modalAtivo()
-{
-    QWidget *modal = QApplication::activeModalWidget();
-    if (modal && !QTest::qWaitForWindowActive(modal))
-        qWarning("the modal window did not become active");
-    return modal;
-}
-
-QWidget *foco() { return QApplication::focusWidget(); }
 
 } // namespace
 

@@ -19,6 +19,7 @@
 #include <QTimer>
 
 using forms::msg::Answer;
+using namespace testing;
 
 namespace {
 
@@ -30,41 +31,10 @@ FrmCadCliente &form() { return forms::instance<FrmCadCliente>(); }
 template<class T = QLineEdit>
 T *ctl(const char *name)
 {
-    T *w = form().control<T>(QString::fromLatin1(name));
-    if (!w)
-        qFatal("FrmCadCliente has no control %s", name);
-    return w;
-}
-
-data::Value valor(const QString &sql, const QList<data::Value> &params = {})
-{
-    const auto t = conexao.query(data::SqlStatement(sql, params));
-    return t->rows.isEmpty() ? data::Value() : t->rows.first().first();
-}
-
-int conta(const QString &sql, const QList<data::Value> &params = {})
-{
-    return int(valor(sql, params).toInt());
+    return testing::ctl<T>(form(), name);
 }
 
 int geradorClientes() { return conta(QStringLiteral("select gen_id(codigo_cliente, 0) from rdb$database")); }
-
-int insereCidade(const QString &nome, const QString &uf)
-{
-    const data::SqlStatement insere("insert into cidade (cnome, cuf) values (?, ?) returning ncodigo", {nome, uf});
-    return int(conexao.executeReturning(insere).toInt());
-}
-
-// Types text into the focused box key by key, as a person does (accents included).
-void digita(QWidget *w, const QString &texto)
-{
-    for (const QChar ch : texto) {
-        if (ch.unicode() < 128)
-            QTest::keyClick(w, char(ch.unicode()));
-        else
-            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-    }
-}
 
 void preenche(const char *name, const QString &texto)
 {
@@ -78,21 +48,8 @@ void abre(bool novo, int codigo = 0)
 {
     form().binclusao = novo;
     form().codigo_cliente = codigo;
-    QWidget *w = form().window();
-    w->show();
-    QVERIFY(QTest::qWaitForWindowActive(w));
+    mostra(form());
 }
-
-// The modal window that has just opened, once it has the focus.
-QWidget *modalAtivo()
-{
-    QWidget *modal = QApplication::activeModalWidget();
-    if (modal && !QTest::qWaitForWindowActive(modal))
-        qWarning("the modal window did not become active");
-    return modal;
-}
-
-QWidget *foco() { return QApplication::focusWidget(); }
 
 } // namespace
 

@@ -16,6 +16,7 @@
 #include <QTimer>
 
 using forms::msg::Answer;
+using namespace testing;
 
 namespace {
 
@@ -27,27 +28,9 @@ FrmCadCondicaoPagto &editor() { return forms::instance<FrmCadCondicaoPagto>(); }
 FrmConsultaCondicaoPagto &pesquisa() { return forms::instance<FrmConsultaCondicaoPagto>(); }
 
 template<class T = QLineEdit>
-T *ctl(forms::Form &form, const char *name)
-{
-    T *w = form.control<T>(QString::fromLatin1(name));
-    if (!w)
-        qFatal("%s has no control %s", qPrintable(form.window()->objectName()), name);
-    return w;
-}
-template<class T = QLineEdit>
 T *ed(const char *name) { return ctl<T>(editor(), name); }
 template<class T = QLineEdit>
 T *pq(const char *name) { return ctl<T>(pesquisa(), name); }
-
-QWidget *foco() { return QApplication::focusWidget(); }
-
-data::Value valor(const QString &sql, const QList<data::Value> &params = {})
-{
-    const auto t = conexao.query(data::SqlStatement(sql, params));
-    return t->rows.isEmpty() ? data::Value() : t->rows.first().first();
-}
-
-int conta(const QString &sql, const QList<data::Value> &params = {}) { return int(valor(sql, params).toInt()); }
 
 int insereCondicao(const QString &prazos, int parcelas)
 {
@@ -72,9 +55,7 @@ void abreEditor(bool novo, int codigo = 0)
 {
     editor().binclusao = novo;
     editor().codigo_condicao = codigo;
-    QWidget *w = editor().window();
-    w->show();
-    QVERIFY(QTest::qWaitForWindowActive(w));
+    mostra(editor());
 }
 
 // Types the days into "Dias" key by key and presses "Ok": with the mouse, or
@@ -93,12 +74,7 @@ void incluiPrazo(const QString &dias, bool comEnter = false)
     }
 }
 
-void abrePesquisa()
-{
-    QWidget *w = pesquisa().window();
-    w->show();
-    QVERIFY(QTest::qWaitForWindowActive(w));
-}
+void abrePesquisa() { mostra(pesquisa()); }
 
 forms::Grid *grade() { return pq<forms::Grid>("Grid1"); }
 
@@ -121,8 +97,7 @@ int linhaDoCodigo(int codigo)
 
 void selecionaLinha(int linha)
 {
-    QTest::mouseClick(grade()->viewport(), Qt::LeftButton, {},
-                      grade()->visualRect(grade()->model()->index(linha - 1, 1)).center());
+    clicaLinha(grade(), linha);
     QCOMPARE(grade()->row(), linha);
 }
 

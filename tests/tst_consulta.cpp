@@ -18,6 +18,8 @@
 
 using data::SqlStatement;
 using data::Value;
+using testing::digita;
+using testing::insere;
 
 namespace {
 
@@ -25,11 +27,6 @@ FrmConsulta &consulta() { return forms::instance<FrmConsulta>(); }
 forms::Grid *grid() { return consulta().control<forms::Grid>(QStringLiteral("Grid1")); }
 QPushButton *button(const char *name) { return consulta().control<QPushButton>(QString::fromLatin1(name)); }
 QLineEdit *filterBox() { return consulta().control<QLineEdit>(QStringLiteral("Text1")); }
-
-int insert(const char *statement, QList<Value> values)
-{
-    return int(conexao.executeReturning(SqlStatement(statement, std::move(values))).toInt());
-}
 
 // The filled rows from row 1 on, as "code|name"; `trailingEmpty` tells whether
 // every row after them is empty.
@@ -51,16 +48,6 @@ QStringList listed(bool *trailingEmpty = nullptr)
 QPoint rowCentre(int row)
 {
     return grid()->visualRect(grid()->model()->index(row - 1, 1)).center();
-}
-
-void typeInto(QWidget *box, const QString &keys)
-{
-    for (QChar c : keys) {
-        if (c.unicode() < 128)
-            QTest::keyClick(box, char(c.unicode()));
-        else
-            QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
 }
 
 bool isOpen() { return consulta().isLoaded() && consulta().window()->isVisible(); }
@@ -117,22 +104,22 @@ void TestConsulta::init()
 {
     m_db = std::make_unique<testing::FreshDatabase>();
     m_db->connectProgram();
-    QCOMPARE(insert("insert into cidade (cnome, cuf) values (?, ?) returning ncodigo", {"São Paulo", "SP"}), 2);
-    QCOMPARE(insert("insert into cidade (cnome, cuf) values (?, ?) returning ncodigo", {"Campinas", "SP"}), 3);
-    QCOMPARE(insert("insert into cidade (cnome, cuf) values (?, ?) returning ncodigo", {"Ribeirão Preto", "SP"}), 4);
-    QCOMPARE(insert("insert into condicao_pagto (cdescricao, nparcela) values (?, 2) returning ncodigo",
+    QCOMPARE(insere("insert into cidade (cnome, cuf) values (?, ?) returning ncodigo", {"São Paulo", "SP"}), 2);
+    QCOMPARE(insere("insert into cidade (cnome, cuf) values (?, ?) returning ncodigo", {"Campinas", "SP"}), 3);
+    QCOMPARE(insere("insert into cidade (cnome, cuf) values (?, ?) returning ncodigo", {"Ribeirão Preto", "SP"}), 4);
+    QCOMPARE(insere("insert into condicao_pagto (cdescricao, nparcela) values (?, 2) returning ncodigo",
                     {"30 \\ 60"}),
              2);
-    QCOMPARE(insert("insert into tecnico (cfantasia, ncidade) values (?, 2) returning ncodigo", {"Ana Souza"}), 1);
-    QCOMPARE(insert("insert into tecnico (cfantasia, ncidade) values (?, 3) returning ncodigo", {"Bruno Lima"}), 2);
-    QCOMPARE(insert("insert into cliente (cfantasia, ncidade) values (?, 2) returning ncodigo", {"Casa Verde"}), 2);
-    QCOMPARE(insert("insert into cliente (cfantasia, ncidade) values (?, 3) returning ncodigo", {"Oficina Sul"}), 3);
-    const int type = insert("insert into equipamento (cdescricao) values (?) returning ncodigo", {"Impressora"});
+    QCOMPARE(insere("insert into tecnico (cfantasia, ncidade) values (?, 2) returning ncodigo", {"Ana Souza"}), 1);
+    QCOMPARE(insere("insert into tecnico (cfantasia, ncidade) values (?, 3) returning ncodigo", {"Bruno Lima"}), 2);
+    QCOMPARE(insere("insert into cliente (cfantasia, ncidade) values (?, 2) returning ncodigo", {"Casa Verde"}), 2);
+    QCOMPARE(insere("insert into cliente (cfantasia, ncidade) values (?, 3) returning ncodigo", {"Oficina Sul"}), 3);
+    const int type = insere("insert into equipamento (cdescricao) values (?) returning ncodigo", {"Impressora"});
     const char *machine =
         "insert into equipamento_cliente (ncliente, nequipamento, cidentificacao) values (?, ?, ?) returning ncodigo";
-    m_machineOfClient2 = insert(machine, {2, type, "HP 1020"});
-    insert(machine, {3, type, "Epson LX"});
-    m_secondMachineOfClient2 = insert(machine, {2, type, "Lexmark E120"});
+    m_machineOfClient2 = insere(machine, {2, type, "HP 1020"});
+    insere(machine, {3, type, "Epson LX"});
+    m_secondMachineOfClient2 = insere(machine, {2, type, "Lexmark E120"});
 }
 
 void TestConsulta::cleanup()
@@ -241,7 +228,7 @@ void TestConsulta::filterIsProperCasedAndFoundAnywhere()
     bool searchEnabled = false;
     openLookup(QStringLiteral("Cidades"), [&] {
         QTest::mouseClick(filterBox(), Qt::LeftButton);
-        typeInto(filterBox(), typed);
+        digita(filterBox(), typed);
         shownFilter = filterBox()->text();
         QTest::mouseClick(button("Command1"), Qt::LeftButton);
         searchEnabled = button("Command1")->isEnabled();
@@ -351,7 +338,7 @@ void TestConsulta::customQueryListsTheCallersRows()
         title = consulta().window()->windowTitle();
         // The filter and "Procurar" run the same query again, unchanged.
         QTest::mouseClick(filterBox(), Qt::LeftButton);
-        typeInto(filterBox(), QStringLiteral("epson"));
+        digita(filterBox(), QStringLiteral("epson"));
         QTest::mouseClick(button("Command1"), Qt::LeftButton);
         afterSearch = listed();
         QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, rowCentre(2));

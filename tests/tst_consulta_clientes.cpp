@@ -9,7 +9,6 @@
 #include "registrations/FrmCadCliente.h"
 #include "registrations/FrmConsultaClientes.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,6 +16,7 @@
 #include <QTimer>
 
 using forms::msg::Answer;
+using namespace testing;
 
 namespace {
 
@@ -29,39 +29,15 @@ FrmConsultaClientes &form() { return forms::instance<FrmConsultaClientes>(); }
 template<class T = QLineEdit>
 T *ctl(const char *name)
 {
-    T *w = form().control<T>(QString::fromLatin1(name));
-    if (!w)
-        qFatal("FrmConsultaClientes has no control %s", name);
-    return w;
+    return testing::ctl<T>(form(), name);
 }
 
 forms::Grid *grade() { return ctl<forms::Grid>("Grid1"); }
-
-data::Value valor(const QString &sql, const QList<data::Value> &params = {})
-{
-    const auto t = conexao.query(data::SqlStatement(sql, params));
-    return t->rows.isEmpty() ? data::Value() : t->rows.first().first();
-}
-
-int insere(const char *sql, const QList<data::Value> &params)
-{
-    return int(conexao.executeReturning(data::SqlStatement(sql, params)).toInt());
-}
 
 int insereCliente(const QString &nome, const QString &endereco, int cidade, const QString &fone)
 {
     return insere("insert into cliente (cfantasia, cendereco, ncidade, cfone) values (?, ?, ?, ?) returning ncodigo",
                   {nome, endereco, cidade, fone});
-}
-
-void digita(QWidget *w, const QString &texto)
-{
-    for (const QChar ch : texto) {
-        if (ch.unicode() < 128)
-            QTest::keyClick(w, char(ch.unicode()));
-        else
-            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-    }
 }
 
 void preenche(const char *name, const QString &texto)
@@ -72,43 +48,11 @@ void preenche(const char *name, const QString &texto)
     digita(box, texto);
 }
 
-// The keys listed in column 0, up to the first empty row.
-QList<int> listados(forms::Grid *g)
-{
-    QList<int> keys;
-    for (int r = 1; r < g->rows() && !g->textMatrix(r, 0).isEmpty(); ++r)
-        keys << g->textMatrix(r, 0).toInt();
-    return keys;
-}
-
-void clicaLinha(forms::Grid *g, int linha, bool duplo = false)
-{
-    const QModelIndex i = g->model()->index(linha - 1, 1);
-    g->scrollTo(i);
-    const QPoint p = g->visualRect(i).center();
-    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, p);
-    if (duplo)
-        QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, p);
-}
-
 void abre(bool cadastro)
 {
     form().bChamadaDoCadastro = cadastro;
-    QWidget *w = form().window();
-    w->show();
-    QVERIFY(QTest::qWaitForWindowActive(w));
+    mostra(form());
 }
-
-// The modal window that has just opened, once it has the focus.
-QWidget *modalAtivo()
-{
-    QWidget *modal = QApplication::activeModalWidget();
-    if (modal && !QTest::qWaitForWindowActive(modal))
-        qWarning("the modal window did not become active");
-    return modal;
-}
-
-QWidget *foco() { return QApplication::focusWidget(); }
 
 } // namespace
 

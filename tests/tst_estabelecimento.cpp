@@ -17,6 +17,7 @@
 #include <QTimer>
 
 using forms::msg::Answer;
+using namespace testing;
 
 namespace {
 
@@ -27,26 +28,7 @@ FrmCadEstabelecimento &form() { return forms::instance<FrmCadEstabelecimento>();
 template<class T = QLineEdit>
 T *ctl(const char *name)
 {
-    T *w = form().control<T>(QString::fromLatin1(name));
-    if (!w)
-        qFatal("FrmCadEstabelecimento has no control %s", name);
-    return w;
-}
-
-QWidget *foco() { return QApplication::focusWidget(); }
-
-data::Value valor(const QString &sql, const QList<data::Value> &params = {})
-{
-    const auto t = conexao.query(data::SqlStatement(sql, params));
-    return t->rows.isEmpty() ? data::Value() : t->rows.first().first();
-}
-
-int insereCidade(const QString &nome, const QString &uf)
-{
-    return int(conexao
-                   .executeReturning(data::SqlStatement("insert into cidade (cnome, cuf) values (?, ?) returning ncodigo",
-                                                        {nome, uf}))
-                   .toInt());
+    return testing::ctl<T>(form(), name);
 }
 
 // Every column of the establishment row, in a fixed order, as text.
@@ -62,17 +44,6 @@ QStringList linhaGravada()
     return out;
 }
 
-// Types text into the box key by key, as a person does (accents included).
-void digita(QWidget *w, const QString &texto)
-{
-    for (const QChar ch : texto) {
-        if (ch.unicode() < 128)
-            QTest::keyClick(w, char(ch.unicode()));
-        else
-            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-    }
-}
-
 void preenche(const char *name, const QString &texto)
 {
     QLineEdit *box = ctl(name);
@@ -84,12 +55,7 @@ void preenche(const char *name, const QString &texto)
         digita(box, texto);
 }
 
-void abre()
-{
-    QWidget *w = form().window();
-    w->show();
-    QVERIFY(QTest::qWaitForWindowActive(w));
-}
+void abre() { mostra(form()); }
 
 } // namespace
 

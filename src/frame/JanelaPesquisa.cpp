@@ -4,7 +4,6 @@
 #include "Rotinas.h"
 #include "forms/Grid.h"
 
-#include <QApplication>
 #include <QFrame>
 #include <QHeaderView>
 #include <QScrollBar>
@@ -16,37 +15,6 @@
 #include <QVBoxLayout>
 
 using namespace forms;
-
-QWidget *cria_cabecalho(QWidget *pai, const QString &texto, const QString &icone,
-                        QStyle::StandardPixmap reserva)
-{
-    auto *faixa = new QFrame(pai);
-    faixa->setObjectName(QStringLiteral("Cabecalho"));
-    faixa->setAutoFillBackground(true);
-    QPalette pal = faixa->palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    pal.setColor(QPalette::WindowText, Qt::black);
-    faixa->setPalette(pal);
-    faixa->setFrameShape(QFrame::NoFrame);
-    auto *layout = new QHBoxLayout(faixa);
-    layout->setContentsMargins(12, 8, 12, 8);
-    layout->setSpacing(12);
-    auto *imagem = new QLabel(faixa);
-    imagem->setObjectName(QStringLiteral("CabecalhoImagem"));
-    QIcon icon = QIcon::fromTheme(icone);
-    if (icon.isNull())
-        icon = QApplication::style()->standardIcon(reserva);
-    imagem->setPixmap(icon.pixmap(32, 32));
-    auto *titulo = new QLabel(texto, faixa);
-    titulo->setObjectName(QStringLiteral("CabecalhoTexto"));
-    QFont f = titulo->font();
-    f.setPointSize(16);
-    f.setBold(true);
-    titulo->setFont(f);
-    layout->addWidget(imagem);
-    layout->addWidget(titulo, 1);
-    return faixa;
-}
 
 JanelaPesquisa::JanelaPesquisa(const QString &className, Configuracao configuracao)
     : Form(className), m_cfg(std::move(configuracao))
@@ -72,17 +40,8 @@ QLineEdit *JanelaPesquisa::filtro(QWidget *janela, QBoxLayout *linha, const QStr
 
 void JanelaPesquisa::build(QWidget *window)
 {
-    window->setWindowTitle(QStringLiteral("Mirvanta"));
-    auto *raiz = new QVBoxLayout(window);
-    raiz->setContentsMargins(0, 0, 0, 0);
-    raiz->setSpacing(0);
-    raiz->setSizeConstraint(QLayout::SetFixedSize);
-    raiz->addWidget(cria_cabecalho(window, m_cfg.cabecalho, QStringLiteral("system-search")));
-
-    auto *corpo = new QVBoxLayout;
-    corpo->setContentsMargins(10, 10, 10, 10);
-    corpo->setSpacing(8);
-    raiz->addLayout(corpo);
+    auto *corpo = cria_moldura(window, m_cfg.cabecalho, QStringLiteral("system-search"),
+                               QStyle::SP_FileDialogContentsView, 8);
 
     auto *linhaFiltros = new QHBoxLayout;
     linhaFiltros->setSpacing(8);
@@ -327,10 +286,7 @@ void JanelaPesquisa::sai()
 void JanelaPesquisa::keyDown(int &keyCode, Qt::KeyboardModifiers shift)
 {
     Q_UNUSED(shift)
-    if (keyCode == key::F5) {
-        botaoProcurar->setFocus(Qt::OtherFocusReason);
-        keyCode = 0;
-    }
+    foca_com_f5(keyCode, botaoProcurar);
 }
 
 void JanelaPesquisa::keyPress(int &keyAscii)
@@ -338,16 +294,4 @@ void JanelaPesquisa::keyPress(int &keyAscii)
     if (m_cfg.bloqueiaApostrofo)
         bloqueia_apostrofo(keyAscii);
     avanca_com_enter(*this, keyAscii);
-}
-
-void avanca_com_enter(forms::Form &janela, int &keyAscii)
-{
-    if (keyAscii != key::Return)
-        return;
-    keyAscii = 0;
-    auto *botao = qobject_cast<QPushButton *>(QApplication::focusWidget());
-    if (botao && janela.isLoaded() && janela.window()->isAncestorOf(botao))
-        botao->click();
-    else
-        janela.focusNext();
 }

@@ -11,6 +11,7 @@
 // key of the current row back through codigo_consulta.
 
 #include "Consulta.h"
+#include "Janelas.h"
 #include "data/SqlStatement.h"
 #include "forms/Form.h"
 
@@ -117,14 +118,3 @@ private:
     Configuracao m_cfg;
     DevolucaoConsulta m_devolucao;
 };
-
-// Enter in the program's data windows: swallowed; a focused button is pressed,
-// anywhere else the focus moves to the next control in tab order, as Tab does.
-// Any other key passes unchanged.
-void avanca_com_enter(forms::Form &janela, int &keyAscii);
-
-// The white strip across the top of the registration and search windows:
-// an icon from the desktop's theme and the header text in large bold type.
-// `reserva` is shown where the theme has no such icon.
-QWidget *cria_cabecalho(QWidget *pai, const QString &texto, const QString &icone,
-                        QStyle::StandardPixmap reserva = QStyle::SP_FileDialogContentsView);

@@ -1,12 +1,11 @@
 #include "FrmCadCidades.h"
 
 #include "frame/Inicio.h"
-#include "frame/JanelaPesquisa.h"
+#include "frame/Janelas.h"
 #include "frame/Rotinas.h"
 #include "forms/MessageBox.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -21,33 +20,14 @@ const char *const LeCidade = "select ncodigo, cnome, cuf from cidade where ncodi
 const char *const InsereCidade = "insert into cidade (cnome, cuf) values (?, ?)";
 const char *const GravaCidade = "update cidade set cnome = ?, cuf = ? where ncodigo = ?";
 
-QLabel *asterisco(QWidget *pai)
-{
-    auto *label = new QLabel(QStringLiteral("*"), pai);
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, Qt::red);
-    label->setPalette(pal);
-    return label;
-}
-
 } // namespace
 
 FrmCadCidades::FrmCadCidades() : Form(QStringLiteral("FrmCadCidades")) {}
 
 void FrmCadCidades::build(QWidget *window)
 {
-    window->setWindowTitle(QStringLiteral("Mirvanta"));
-    auto *raiz = new QVBoxLayout(window);
-    raiz->setContentsMargins(0, 0, 0, 0);
-    raiz->setSpacing(0);
-    raiz->setSizeConstraint(QLayout::SetFixedSize);
-    raiz->addWidget(cria_cabecalho(window, QStringLiteral("Cadastro de cidades"),
-                                   QStringLiteral("accessories-text-editor"), QStyle::SP_FileDialogDetailedView));
-
-    auto *corpo = new QVBoxLayout;
-    corpo->setContentsMargins(10, 10, 10, 10);
-    corpo->setSpacing(10);
-    raiz->addLayout(corpo);
+    auto *corpo = cria_moldura(window, QStringLiteral("Cadastro de cidades"),
+                               QStringLiteral("accessories-text-editor"), QStyle::SP_FileDialogDetailedView);
 
     auto *campos = new QGridLayout;
     campos->setHorizontalSpacing(8);
@@ -78,22 +58,7 @@ void FrmCadCidades::build(QWidget *window)
     campos->setColumnStretch(3, 1);
     corpo->addLayout(campos);
 
-    auto *linha = new QFrame(window);
-    linha->setFrameShape(QFrame::HLine);
-    linha->setFrameShadow(QFrame::Sunken);
-    corpo->addWidget(linha);
-
-    auto *botoes = new QHBoxLayout;
-    CmdOk = new QPushButton(QStringLiteral("&Gravar"), window);
-    CmdOk->setObjectName(QStringLiteral("CmdOk"));
-    CmdSair = new QPushButton(QStringLiteral("&Sair"), window);
-    CmdSair->setObjectName(QStringLiteral("CmdSair"));
-    for (QPushButton *b : {CmdOk, CmdSair})
-        b->setMinimumWidth(twips(1400));
-    botoes->addWidget(CmdOk);
-    botoes->addStretch(1);
-    botoes->addWidget(CmdSair);
-    corpo->addLayout(botoes);
+    cria_barra_gravar(window, corpo, CmdOk, CmdSair);
 
     QWidget::setTabOrder(Text1, Text2);
     QWidget::setTabOrder(Text2, CmdOk);
@@ -118,27 +83,14 @@ void FrmCadCidades::carrega()
         mostra_dados();
         return;
     }
-    try {
-        rs.open(data::SqlStatement(PreviaCodigo), conexao);
-        Text11->setText(QString::number(rs.field(u"gen_id").toInt() + 1));
-        rs.close();
-    } catch (const data::DbError &e) {
-        rs.close();
-        // Only the preview is missing: the city can still be saved.
-        trata_erro(e);
-    }
+    mostra_proximo_codigo(Text11, PreviaCodigo);
 }
 
 void FrmCadCidades::mostra_dados()
 {
     window();
-    try {
-        rs.open(data::SqlStatement(LeCidade, {codigo_cidade}), conexao);
-    } catch (const data::DbError &e) {
-        rs.close();
-        trata_erro(e);
+    if (!abre_registro(rs, data::SqlStatement(LeCidade, {codigo_cidade})))
         return;
-    }
     if (!rs.eof()) {
         Text11->setText(rs.field(u"ncodigo").toString());
         Text1->setText(rs.field(u"cnome").toString());
@@ -178,10 +130,7 @@ void FrmCadCidades::CmdOk_Click()
 void FrmCadCidades::keyDown(int &keyCode, Qt::KeyboardModifiers shift)
 {
     Q_UNUSED(shift)
-    if (keyCode == key::F5) {
-        keyCode = 0;
-        CmdOk->setFocus(Qt::OtherFocusReason);
-    }
+    foca_com_f5(keyCode, CmdOk);
 }
 
 void FrmCadCidades::keyPress(int &keyAscii)

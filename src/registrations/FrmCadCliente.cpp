@@ -5,7 +5,7 @@
 #include "frame/Consulta.h"
 #include "frame/FrmConsulta.h"
 #include "frame/Inicio.h"
-#include "frame/JanelaPesquisa.h"
+#include "frame/Janelas.h"
 #include "frame/Rotinas.h"
 #include "forms/MessageBox.h"
 
@@ -60,15 +60,6 @@ QLabel *rotulo(QWidget *pai, const QString &texto, const QString &nome = QString
     return label;
 }
 
-QLabel *asterisco(QWidget *pai)
-{
-    auto *label = new QLabel(QStringLiteral("*"), pai);
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, Qt::red);
-    label->setPalette(pal);
-    return label;
-}
-
 // The number in a code box, when it is one and fits a key.
 bool codigoDaCaixa(const QLineEdit *box, int &codigo)
 {
@@ -86,18 +77,8 @@ FrmCadCliente::FrmCadCliente() : Form(QStringLiteral("FrmCadCliente")) {}
 
 void FrmCadCliente::build(QWidget *window)
 {
-    window->setWindowTitle(QStringLiteral("Mirvanta"));
-    auto *raiz = new QVBoxLayout(window);
-    raiz->setContentsMargins(0, 0, 0, 0);
-    raiz->setSpacing(0);
-    raiz->setSizeConstraint(QLayout::SetFixedSize);
-    raiz->addWidget(cria_cabecalho(window, QStringLiteral("Cadastro de clientes"),
-                                   QStringLiteral("accessories-text-editor"), QStyle::SP_FileDialogDetailedView));
-
-    auto *corpo = new QVBoxLayout;
-    corpo->setContentsMargins(10, 10, 10, 10);
-    corpo->setSpacing(10);
-    raiz->addLayout(corpo);
+    auto *corpo = cria_moldura(window, QStringLiteral("Cadastro de clientes"),
+                               QStringLiteral("accessories-text-editor"), QStyle::SP_FileDialogDetailedView);
 
     SSTab1 = new QTabWidget(window);
     SSTab1->setObjectName(QStringLiteral("SSTab1"));
@@ -237,15 +218,7 @@ void FrmCadCliente::build(QWidget *window)
         Text3_Validate();
         formata_campo(Text3, 3);
     });
-    onKeyDown(Text3, [this](int &k, Qt::KeyboardModifiers) {
-        if (k == key::F12) {
-            k = 0;
-            consultaCidade();
-        } else if (k == key::F11) {
-            k = 0;
-            novaCidade();
-        }
-    });
+    onKeyDown(Text3, teclas_de_consulta([this] { consultaCidade(); }, [this] { novaCidade(); }));
 }
 
 void FrmCadCliente::formLoad()
@@ -280,13 +253,8 @@ bool FrmCadCliente::carrega()
 void FrmCadCliente::mostra_dados()
 {
     window();
-    try {
-        rs.open(data::SqlStatement(LeCliente, {codigo_cliente}), conexao);
-    } catch (const data::DbError &e) {
-        rs.close();
-        trata_erro(e);
+    if (!abre_registro(rs, data::SqlStatement(LeCliente, {codigo_cliente})))
         return;
-    }
     if (rs.eof()) {
         rs.close();
         return;
@@ -357,13 +325,8 @@ void FrmCadCliente::Text3_Validate()
         Textcidade->clear(); // a number beyond every key names no city
         return;
     }
-    try {
-        rs2.open(data::SqlStatement(LeCidade, {codigo}), conexao);
-    } catch (const data::DbError &e) {
-        rs2.close();
-        trata_erro(e);
+    if (!abre_registro(rs2, data::SqlStatement(LeCidade, {codigo})))
         return;
-    }
     Textcidade->setText(rs2.eof() ? QString() : rs2.field(u"cnome").toString());
     rs2.close();
 }
@@ -456,10 +419,7 @@ bool FrmCadCliente::excluiProvisorio()
 void FrmCadCliente::keyDown(int &keyCode, Qt::KeyboardModifiers shift)
 {
     Q_UNUSED(shift)
-    if (keyCode == key::F5) {
-        keyCode = 0;
-        CmdOk->setFocus(Qt::OtherFocusReason);
-    }
+    foca_com_f5(keyCode, CmdOk);
 }
 
 void FrmCadCliente::keyPress(int &keyAscii)

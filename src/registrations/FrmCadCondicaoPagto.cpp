@@ -2,11 +2,10 @@
 
 #include "CondicaoPagto.h"
 #include "frame/Inicio.h"
-#include "frame/JanelaPesquisa.h"
+#include "frame/Janelas.h"
 #include "frame/Rotinas.h"
 #include "forms/MessageBox.h"
 
-#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -23,15 +22,6 @@ const char *const LeCondicao = "select ncodigo, cdescricao, nparcela from condic
 const char *const InsereCondicao = "insert into condicao_pagto (cdescricao, nparcela) values (?, ?)";
 const char *const GravaCondicao = "update condicao_pagto set cdescricao = ?, nparcela = ? where ncodigo = ?";
 
-QLabel *asterisco(QWidget *pai)
-{
-    auto *label = new QLabel(QStringLiteral("*"), pai);
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, Qt::red);
-    label->setPalette(pal);
-    return label;
-}
-
 void aviso(const QString &texto)
 {
     msg::box(texto, msg::Buttons::Ok, msg::Icon::Information, QString::fromUtf8(TituloAplicacao));
@@ -43,18 +33,8 @@ FrmCadCondicaoPagto::FrmCadCondicaoPagto() : Form(QStringLiteral("FrmCadCondicao
 
 void FrmCadCondicaoPagto::build(QWidget *window)
 {
-    window->setWindowTitle(QStringLiteral("Mirvanta"));
-    auto *raiz = new QVBoxLayout(window);
-    raiz->setContentsMargins(0, 0, 0, 0);
-    raiz->setSpacing(0);
-    raiz->setSizeConstraint(QLayout::SetFixedSize);
-    raiz->addWidget(cria_cabecalho(window, QStringLiteral("Condições de pagamento"),
-                                   QStringLiteral("x-office-calendar")));
-
-    auto *corpo = new QVBoxLayout;
-    corpo->setContentsMargins(10, 10, 10, 10);
-    corpo->setSpacing(10);
-    raiz->addLayout(corpo);
+    auto *corpo = cria_moldura(window, QStringLiteral("Condições de pagamento"),
+                               QStringLiteral("x-office-calendar"));
 
     auto caixa = [window](const QString &nome, int largura) {
         auto *box = new QLineEdit(window);
@@ -114,22 +94,7 @@ void FrmCadCondicaoPagto::build(QWidget *window)
     campos->setColumnStretch(1, 1);
     corpo->addLayout(campos);
 
-    auto *linha = new QFrame(window);
-    linha->setFrameShape(QFrame::HLine);
-    linha->setFrameShadow(QFrame::Sunken);
-    corpo->addWidget(linha);
-
-    auto *botoes = new QHBoxLayout;
-    CmdOk = new QPushButton(QStringLiteral("&Gravar"), window);
-    CmdOk->setObjectName(QStringLiteral("CmdOk"));
-    CmdSair = new QPushButton(QStringLiteral("&Sair"), window);
-    CmdSair->setObjectName(QStringLiteral("CmdSair"));
-    for (QPushButton *b : {CmdOk, CmdSair})
-        b->setMinimumWidth(twips(1400));
-    botoes->addWidget(CmdOk);
-    botoes->addStretch(1);
-    botoes->addWidget(CmdSair);
-    corpo->addLayout(botoes);
+    cria_barra_gravar(window, corpo, CmdOk, CmdSair);
 
     // Tab order: "Dias", "Ok", "&Gravar", "&Sair"; the other controls have no tab stop.
     QWidget::setTabOrder(Text2, Command1);
@@ -167,27 +132,14 @@ void FrmCadCondicaoPagto::carrega()
         }
         return;
     }
-    try {
-        rs.open(data::SqlStatement(PreviaCodigo), conexao);
-        Text11->setText(QString::number(rs.field(u"gen_id").toInt() + 1));
-        rs.close();
-    } catch (const data::DbError &e) {
-        rs.close();
-        // Only the preview is missing: the condition can still be saved.
-        trata_erro(e);
-    }
+    mostra_proximo_codigo(Text11, PreviaCodigo);
 }
 
 void FrmCadCondicaoPagto::mostra_dados()
 {
     window();
-    try {
-        rs.open(data::SqlStatement(LeCondicao, {codigo_condicao}), conexao);
-    } catch (const data::DbError &e) {
-        rs.close();
-        trata_erro(e);
+    if (!abre_registro(rs, data::SqlStatement(LeCondicao, {codigo_condicao})))
         return;
-    }
     if (!rs.eof()) {
         Text3->setText(rs.field(u"cdescricao").toString());
         Text11->setText(rs.field(u"ncodigo").toString());
@@ -258,10 +210,7 @@ void FrmCadCondicaoPagto::CmdOk_Click()
 void FrmCadCondicaoPagto::keyDown(int &keyCode, Qt::KeyboardModifiers shift)
 {
     Q_UNUSED(shift)
-    if (keyCode == key::F5) {
-        keyCode = 0;
-        CmdOk->setFocus(Qt::OtherFocusReason);
-    }
+    foca_com_f5(keyCode, CmdOk);
 }
 
 void FrmCadCondicaoPagto::keyPress(int &keyAscii)

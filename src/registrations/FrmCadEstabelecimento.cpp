@@ -3,11 +3,10 @@
 #include "FrmCadCidades.h"
 #include "frame/FrmConsulta.h"
 #include "frame/Inicio.h"
-#include "frame/JanelaPesquisa.h"
+#include "frame/Janelas.h"
 #include "frame/Rotinas.h"
 #include "forms/MessageBox.h"
 
-#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -26,15 +25,6 @@ const char *const LeCidade = "select cnome from cidade where ncodigo = ?";
 const char *const GravaEstabelecimento =
     "update estabelecimento set cfantasia = ?, crazaosocial = ?, ncidade = ?, cendereco = ?, cbairro = ?, "
     "cfone = ?, ccnpj = ?, cfax = ?, cie = ?, cemail = ?, ccep = ? where ncodigo = 1";
-
-QLabel *asterisco(QWidget *pai)
-{
-    auto *label = new QLabel(QStringLiteral("*"), pai);
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, Qt::red);
-    label->setPalette(pal);
-    return label;
-}
 
 // The city code box takes any text; only a plain number (digits alone) names a
 // city. Anything else names none, so the name stays empty and the save is
@@ -57,17 +47,7 @@ FrmCadEstabelecimento::FrmCadEstabelecimento() : Form(QStringLiteral("FrmCadEsta
 
 void FrmCadEstabelecimento::build(QWidget *window)
 {
-    window->setWindowTitle(QStringLiteral("Mirvanta"));
-    auto *raiz = new QVBoxLayout(window);
-    raiz->setContentsMargins(0, 0, 0, 0);
-    raiz->setSpacing(0);
-    raiz->setSizeConstraint(QLayout::SetFixedSize);
-    raiz->addWidget(cria_cabecalho(window, QStringLiteral("Estabelecimento"), QStringLiteral("go-home")));
-
-    auto *corpo = new QVBoxLayout;
-    corpo->setContentsMargins(10, 10, 10, 10);
-    corpo->setSpacing(10);
-    raiz->addLayout(corpo);
+    auto *corpo = cria_moldura(window, QStringLiteral("Estabelecimento"), QStringLiteral("go-home"));
 
     auto caixa = [window](const QString &nome, int tamanho, int largura) {
         auto *box = new QLineEdit(window);
@@ -149,22 +129,7 @@ void FrmCadEstabelecimento::build(QWidget *window)
     campos->setColumnMinimumWidth(4, 12);
     corpo->addLayout(campos);
 
-    auto *linha = new QFrame(window);
-    linha->setFrameShape(QFrame::HLine);
-    linha->setFrameShadow(QFrame::Sunken);
-    corpo->addWidget(linha);
-
-    auto *botoes = new QHBoxLayout;
-    CmdOk = new QPushButton(QStringLiteral("&Gravar"), window);
-    CmdOk->setObjectName(QStringLiteral("CmdOk"));
-    CmdSair = new QPushButton(QStringLiteral("&Sair"), window);
-    CmdSair->setObjectName(QStringLiteral("CmdSair"));
-    for (QPushButton *b : {CmdOk, CmdSair})
-        b->setMinimumWidth(twips(1400));
-    botoes->addWidget(CmdOk);
-    botoes->addStretch(1);
-    botoes->addWidget(CmdSair);
-    corpo->addLayout(botoes);
+    cria_barra_gravar(window, corpo, CmdOk, CmdSair);
 
     // Tab order as the fields are listed; the city name and "..." have no tab stop.
     const QList<QWidget *> ordem = {Text1, Text2, Text8, Text3, text12, Text4, Text5,
@@ -178,28 +143,15 @@ void FrmCadEstabelecimento::build(QWidget *window)
     connect(CmdSair, &QPushButton::clicked, this, [this] { close(); });
     connect(Command1, &QPushButton::clicked, this, &FrmCadEstabelecimento::Command1_Click);
     connect(Text8, &QLineEdit::textChanged, this, &FrmCadEstabelecimento::Text8_Change);
-    onKeyDown(Text8, [this](int &k, Qt::KeyboardModifiers) {
-        if (k == key::F12) {
-            k = 0;
-            Command1_Click();
-        } else if (k == key::F11) {
-            k = 0;
-            novaCidade();
-        }
-    });
+    onKeyDown(Text8, teclas_de_consulta([this] { Command1_Click(); }, [this] { novaCidade(); }));
 }
 
 void FrmCadEstabelecimento::formLoad()
 {
     centraliza_form(window());
-    try {
-        rs.open(data::SqlStatement(LeEstabelecimento), conexao);
-    } catch (const data::DbError &e) {
-        rs.close();
-        // The window stays open with empty boxes; nothing is written unless the user saves.
-        trata_erro(e);
+    // A refused read leaves the window open with empty boxes; nothing is written unless the user saves.
+    if (!abre_registro(rs, data::SqlStatement(LeEstabelecimento)))
         return;
-    }
     if (!rs.eof()) {
         Text1->setText(rs.field(u"cfantasia").toString());
         Text2->setText(rs.field(u"crazaosocial").toString());
@@ -285,10 +237,7 @@ void FrmCadEstabelecimento::CmdOk_Click()
 void FrmCadEstabelecimento::keyDown(int &keyCode, Qt::KeyboardModifiers shift)
 {
     Q_UNUSED(shift)
-    if (keyCode == key::F5) {
-        keyCode = 0;
-        CmdOk->setFocus(Qt::OtherFocusReason);
-    }
+    foca_com_f5(keyCode, CmdOk);
 }
 
 void FrmCadEstabelecimento::keyPress(int &keyAscii)

@@ -1,8 +1,10 @@
 #include "TestSupport.h"
 
+#include "forms/Grid.h"
 #include "frame/Inicio.h"
 #include "locale/Regional.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QTest>
@@ -103,6 +105,71 @@ void initProgramEnvironment()
 {
     QCoreApplication::setApplicationName(QStringLiteral("Mirvanta"));
     regional::install(*QCoreApplication::instance());
+}
+
+void mostra(forms::Form &janela)
+{
+    QWidget *w = janela.window();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+}
+
+QWidget *modalAtivo()
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    if (modal && !QTest::qWaitForWindowActive(modal))
+        qWarning("the modal window did not become active");
+    return modal;
+}
+
+QWidget *foco() { return QApplication::focusWidget(); }
+
+void digita(QWidget *w, const QString &texto)
+{
+    for (const QChar ch : texto) {
+        if (ch.unicode() < 128)
+            QTest::keyClick(w, char(ch.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
+}
+
+QList<int> listados(forms::Grid *g)
+{
+    QList<int> keys;
+    for (int r = 1; r < g->rows() && !g->textMatrix(r, 0).isEmpty(); ++r)
+        keys << g->textMatrix(r, 0).toInt();
+    return keys;
+}
+
+void clicaLinha(forms::Grid *g, int linha, bool duplo)
+{
+    const QModelIndex i = g->model()->index(linha - 1, 1);
+    g->scrollTo(i);
+    const QPoint p = g->visualRect(i).center();
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, p);
+    if (duplo)
+        QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, p);
+}
+
+data::Value valor(data::Connection &c, const QString &sql, const QList<data::Value> &params)
+{
+    const auto t = c.query(data::SqlStatement(sql, params));
+    return t->rows.isEmpty() ? data::Value() : t->rows.first().first();
+}
+
+data::Value valor(const QString &sql, const QList<data::Value> &params) { return valor(conexao, sql, params); }
+
+int conta(const QString &sql, const QList<data::Value> &params) { return int(valor(sql, params).toInt()); }
+
+int insere(const char *sql, const QList<data::Value> &params)
+{
+    return int(conexao.executeReturning(data::SqlStatement(sql, params)).toInt());
+}
+
+int insereCidade(const QString &nome, const QString &uf)
+{
+    return insere("insert into cidade (cnome, cuf) values (?, ?) returning ncodigo", {nome, uf});
 }
 
 } // namespace testing

@@ -1,15 +1,26 @@
 #pragma once
 
-// What the tests share: a fresh database per test, and the script that
-// answers the program's message boxes.
+// What the tests share: a fresh database per test, the script that answers
+// the program's message boxes, and the small helpers that drive the windows
+// and read the database (named in the program's Portuguese, as the tests that
+// call them).
 
+#include "data/Connection.h"
+#include "data/Value.h"
+#include "forms/Form.h"
 #include "forms/MessageBox.h"
+
+#include <QLineEdit>
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
+
+namespace forms {
+class Grid;
+}
 
 namespace testing {
 
@@ -73,6 +84,46 @@ void writePathFile(const QString &folder, const QByteArray &content);
 
 // Sets up what every test program needs (regional settings, pt_BR buttons).
 void initProgramEnvironment();
+
+// The control `name` of the window `janela`; a missing control ends the test program.
+template<class T = QLineEdit>
+T *ctl(forms::Form &janela, const char *name)
+{
+    T *w = janela.control<T>(QString::fromLatin1(name));
+    if (!w)
+        qFatal("%s has no control %s", qPrintable(janela.window()->objectName()), name);
+    return w;
+}
+
+// Shows the window (not modally) and waits until it is the active one.
+void mostra(forms::Form &janela);
+
+// The modal window that has just opened, once it has the focus.
+QWidget *modalAtivo();
+
+// The widget with the keyboard focus.
+QWidget *foco();
+
+// Types text into the widget key by key, as a person does (accents included).
+void digita(QWidget *w, const QString &texto);
+
+// The keys listed in column 0 of the grid, from row 1 up to the first empty row.
+QList<int> listados(forms::Grid *g);
+
+// Clicks (or double-clicks) the data row `linha` of the grid (row 1 is the first under the headings).
+void clicaLinha(forms::Grid *g, int linha, bool duplo = false);
+
+// The first column of the first row the query returns through `c` (the program's
+// connection by default), or a null value when it returns none.
+data::Value valor(data::Connection &c, const QString &sql, const QList<data::Value> &params = {});
+data::Value valor(const QString &sql, const QList<data::Value> &params = {});
+// The same, as a whole number.
+int conta(const QString &sql, const QList<data::Value> &params = {});
+
+// Runs an "insert ... returning ncodigo" on the program's connection and gives the key back.
+int insere(const char *sql, const QList<data::Value> &params);
+// A new city, by its key.
+int insereCidade(const QString &nome, const QString &uf);
 
 } // namespace testing
 

@@ -1,0 +1,153 @@
+#include "Janelas.h"
+
+#include "Inicio.h"
+#include "Rotinas.h"
+#include "data/DbError.h"
+#include "data/Recordset.h"
+#include "data/SqlStatement.h"
+#include "forms/Form.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace forms;
+
+void avanca_com_enter(forms::Form &janela, int &keyAscii)
+{
+    if (keyAscii != key::Return)
+        return;
+    keyAscii = 0;
+    auto *botao = qobject_cast<QPushButton *>(QApplication::focusWidget());
+    if (botao && janela.isLoaded() && janela.window()->isAncestorOf(botao))
+        botao->click();
+    else
+        janela.focusNext();
+}
+
+void foca_com_f5(int &keyCode, QWidget *alvo)
+{
+    if (keyCode != key::F5)
+        return;
+    keyCode = 0;
+    alvo->setFocus(Qt::OtherFocusReason);
+}
+
+std::function<void(int &keyCode, Qt::KeyboardModifiers shift)>
+teclas_de_consulta(std::function<void()> consulta, std::function<void()> cadastro)
+{
+    return [consulta = std::move(consulta), cadastro = std::move(cadastro)](int &k, Qt::KeyboardModifiers) {
+        if (k == key::F12) {
+            k = 0;
+            consulta();
+        } else if (k == key::F11) {
+            k = 0;
+            cadastro();
+        }
+    };
+}
+
+QWidget *cria_cabecalho(QWidget *pai, const QString &texto, const QString &icone,
+                        QStyle::StandardPixmap reserva)
+{
+    auto *faixa = new QFrame(pai);
+    faixa->setObjectName(QStringLiteral("Cabecalho"));
+    faixa->setAutoFillBackground(true);
+    QPalette pal = faixa->palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    pal.setColor(QPalette::WindowText, Qt::black);
+    faixa->setPalette(pal);
+    faixa->setFrameShape(QFrame::NoFrame);
+    auto *layout = new QHBoxLayout(faixa);
+    layout->setContentsMargins(12, 8, 12, 8);
+    layout->setSpacing(12);
+    auto *imagem = new QLabel(faixa);
+    imagem->setObjectName(QStringLiteral("CabecalhoImagem"));
+    QIcon icon = QIcon::fromTheme(icone);
+    if (icon.isNull())
+        icon = QApplication::style()->standardIcon(reserva);
+    imagem->setPixmap(icon.pixmap(32, 32));
+    auto *titulo = new QLabel(texto, faixa);
+    titulo->setObjectName(QStringLiteral("CabecalhoTexto"));
+    QFont f = titulo->font();
+    f.setPointSize(16);
+    f.setBold(true);
+    titulo->setFont(f);
+    layout->addWidget(imagem);
+    layout->addWidget(titulo, 1);
+    return faixa;
+}
+
+QVBoxLayout *cria_moldura(QWidget *janela, const QString &cabecalho, const QString &icone,
+                          QStyle::StandardPixmap reserva, int espacamento)
+{
+    janela->setWindowTitle(QStringLiteral("Mirvanta"));
+    auto *raiz = new QVBoxLayout(janela);
+    raiz->setContentsMargins(0, 0, 0, 0);
+    raiz->setSpacing(0);
+    raiz->setSizeConstraint(QLayout::SetFixedSize);
+    raiz->addWidget(cria_cabecalho(janela, cabecalho, icone, reserva));
+
+    auto *corpo = new QVBoxLayout;
+    corpo->setContentsMargins(10, 10, 10, 10);
+    corpo->setSpacing(espacamento);
+    raiz->addLayout(corpo);
+    return corpo;
+}
+
+QLabel *asterisco(QWidget *pai)
+{
+    auto *label = new QLabel(QStringLiteral("*"), pai);
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, Qt::red);
+    label->setPalette(pal);
+    return label;
+}
+
+void cria_barra_gravar(QWidget *janela, QVBoxLayout *corpo, QPushButton *&CmdOk, QPushButton *&CmdSair)
+{
+    auto *linha = new QFrame(janela);
+    linha->setFrameShape(QFrame::HLine);
+    linha->setFrameShadow(QFrame::Sunken);
+    corpo->addWidget(linha);
+
+    auto *botoes = new QHBoxLayout;
+    CmdOk = new QPushButton(QStringLiteral("&Gravar"), janela);
+    CmdOk->setObjectName(QStringLiteral("CmdOk"));
+    CmdSair = new QPushButton(QStringLiteral("&Sair"), janela);
+    CmdSair->setObjectName(QStringLiteral("CmdSair"));
+    for (QPushButton *b : {CmdOk, CmdSair})
+        b->setMinimumWidth(twips(1400));
+    botoes->addWidget(CmdOk);
+    botoes->addStretch(1);
+    botoes->addWidget(CmdSair);
+    corpo->addLayout(botoes);
+}
+
+void mostra_proximo_codigo(QLineEdit *box, const char *previa)
+{
+    try {
+        rs.open(data::SqlStatement(previa), conexao);
+        box->setText(QString::number(rs.field(u"gen_id").toInt() + 1));
+        rs.close();
+    } catch (const data::DbError &e) {
+        rs.close();
+        trata_erro(e);
+    }
+}
+
+bool abre_registro(data::Recordset &registros, const data::SqlStatement &consulta)
+{
+    try {
+        registros.open(consulta, conexao);
+    } catch (const data::DbError &e) {
+        registros.close();
+        trata_erro(e);
+        return false;
+    }
+    return true;
+}

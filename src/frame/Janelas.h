@@ -1,0 +1,69 @@
+#pragma once
+
+// The pieces that the program's registration and search windows share: the
+// white header strip, the frame around a window's body, the red asterisk of a
+// required field, the "&Gravar" / "&Sair" bar, the keys they all treat alike
+// (Enter as Tab, F5, F12 and F11 in a code box), and the reading of a record
+// or of the code a new record will probably get.
+
+#include <QString>
+#include <QStyle>
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QVBoxLayout;
+class QWidget;
+
+namespace data {
+class Recordset;
+class SqlStatement;
+}
+
+namespace forms {
+class Form;
+}
+
+// Enter in the program's data windows: swallowed; a focused button is pressed,
+// anywhere else the focus moves to the next control in tab order, as Tab does.
+// Any other key passes unchanged.
+void avanca_com_enter(forms::Form &janela, int &keyAscii);
+
+// F5 in a window: swallowed, and the focus goes to `alvo` ("&Gravar", "&Procurar").
+// Any other key passes unchanged.
+void foca_com_f5(int &keyCode, QWidget *alvo);
+
+// The keys of a code box that names a record of another table: F12 runs
+// `consulta` (the lookup), F11 runs `cadastro` (a new record); both are swallowed.
+std::function<void(int &keyCode, Qt::KeyboardModifiers shift)>
+teclas_de_consulta(std::function<void()> consulta, std::function<void()> cadastro);
+
+// The white strip across the top of the registration and search windows:
+// an icon from the desktop's theme and the header text in large bold type.
+// `reserva` is shown where the theme has no such icon.
+QWidget *cria_cabecalho(QWidget *pai, const QString &texto, const QString &icone,
+                        QStyle::StandardPixmap reserva = QStyle::SP_FileDialogContentsView);
+
+// The frame of a window: the title "Mirvanta", a layout of fixed size with the
+// header strip on top, and below it the body (margins of 10, `espacamento`
+// between its rows), which is returned for the window's own controls.
+QVBoxLayout *cria_moldura(QWidget *janela, const QString &cabecalho, const QString &icone,
+                          QStyle::StandardPixmap reserva = QStyle::SP_FileDialogContentsView,
+                          int espacamento = 10);
+
+// The red "*" beside a required field.
+QLabel *asterisco(QWidget *pai);
+
+// The bottom of a registration window: a sunken line across the body, then
+// "&Gravar" (CmdOk) at the left and "&Sair" (CmdSair) at the right.
+void cria_barra_gravar(QWidget *janela, QVBoxLayout *corpo, QPushButton *&CmdOk, QPushButton *&CmdSair);
+
+// A new record's probable code, the generator's next value, read by `previa`
+// ("select gen_id(...,0) ...") into `box`. A refused read is reported and the
+// box is left as it was: only the preview is missing, the record can still be saved.
+void mostra_proximo_codigo(QLineEdit *box, const char *previa);
+
+// Opens `consulta` into `registros`; a refused query is reported, the result
+// set is closed and false is returned.
+bool abre_registro(data::Recordset &registros, const data::SqlStatement &consulta);
