@@ -10,19 +10,12 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTest>
-#include <algorithm>
 #include <cstdio>
 
 namespace {
 
 constexpr int Cidades = 20000;
 constexpr int Rodadas = 9;
-
-double median(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 void insereCidades()
 {
@@ -77,7 +70,7 @@ int main(int argc, char **argv)
     janela.unload();
     conexao.close();
 
-    const double l = median(lookup), b = median(bare);
+    const double l = testing::median(lookup), b = testing::median(bare);
     std::printf("lookup listing %d cities: %.2f ms; bare query of the same rows: %.2f ms; ratio %.2f\n", expected, l,
                 b, l / b);
     return 0;

@@ -10,19 +10,12 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPushButton>
-#include <algorithm>
 #include <cstdio>
 
 namespace {
 
 constexpr int Clientes = 20000;
 constexpr int Rodadas = 9;
-
-double median(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 void insereClientes()
 {
@@ -87,7 +80,7 @@ int main(int argc, char **argv)
             qFatal("the search did not list every client");
     }
     janela.unload();
-    const double s = median(search), b = median(bare);
+    const double s = testing::median(search), b = testing::median(bare);
     std::printf("client search, %d clients: %.1f ms; bare query of the same rows: %.1f ms; ratio %.2f\n", Clientes,
                 s, b, s / b);
     conexao.close();

@@ -10,16 +10,9 @@
 #include <QElapsedTimer>
 #include <QMainWindow>
 #include <QTest>
-#include <algorithm>
 #include <cstdio>
 
 namespace {
-
-double median(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 double programStart()
 {
@@ -72,7 +65,7 @@ int main(int argc, char **argv)
         bare << bareStart(db.path());
         program << programStart();
     }
-    const double p = median(program), b = median(bare);
+    const double p = testing::median(program), b = testing::median(bare);
     std::printf("start-up to main window: %.2f ms; bare window + attachment: %.2f ms; ratio %.2f\n", p, b, p / b);
     return 0;
 }

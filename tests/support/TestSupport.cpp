@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include <algorithm>
+
 #include "forms/Grid.h"
 #include "frame/Inicio.h"
 #include "locale/Regional.h"
@@ -99,6 +101,12 @@ void writePathFile(const QString &folder, const QByteArray &content)
     QFile f(folder + QStringLiteral("/path.txt"));
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(content) != content.size())
         qFatal("cannot write path.txt");
+}
+
+double median(QList<double> timings)
+{
+    std::sort(timings.begin(), timings.end());
+    return timings.isEmpty() ? 0 : timings[timings.size() / 2];
 }
 
 void initProgramEnvironment()

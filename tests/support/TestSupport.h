@@ -82,6 +82,9 @@ private:
 // Writes path.txt with exactly this content into `folder`.
 void writePathFile(const QString &folder, const QByteArray &content);
 
+// The middle value of a benchmark's timings.
+double median(QList<double> timings);
+
 // Sets up what every test program needs (regional settings, pt_BR buttons).
 void initProgramEnvironment();
 
