@@ -122,6 +122,17 @@ QTime decodeTime(ISC_TIME v)
     return QTime(int(h), int(m), int(s), int(f / 10));
 }
 
+// Where a column of the output message lies and how to read it, looked up
+// once per statement rather than once per row.
+struct Column
+{
+    unsigned type;
+    int scale;
+    unsigned offset;
+    unsigned nullOffset;
+    unsigned length;
+};
+
 } // namespace
 
 int ResultTable::columnIndex(QStringView name) const
@@ -161,7 +172,7 @@ struct Connection::Private
     InputMessage bind(Status &st, IStatement *stmt, const QList<Value> &params,
                       QList<QByteArray> &texts);
     QSharedPointer<ResultTable> run(const SqlStatement &s, qint64 *affected);
-    Value readField(Status &st, ITransaction *tra, IMessageMetadata *meta, unsigned i, const unsigned char *buf);
+    Value readField(Status &st, ITransaction *tra, const Column &c, const unsigned char *buf);
 };
 
 Connection::Connection() : d(std::make_unique<Private>()) { liveConnections().append(d.get()); }
@@ -304,14 +315,13 @@ InputMessage Connection::Private::bind(Status &st, IStatement *stmt, const QList
     return in;
 }
 
-Value Connection::Private::readField(Status &st, ITransaction *tra, IMessageMetadata *meta, unsigned i,
-                                     const unsigned char *buf)
+Value Connection::Private::readField(Status &st, ITransaction *tra, const Column &c, const unsigned char *buf)
 {
-    if (*reinterpret_cast<const short *>(buf + meta->getNullOffset(&st, i)))
+    if (*reinterpret_cast<const short *>(buf + c.nullOffset))
         return Value();
-    const unsigned char *p = buf + meta->getOffset(&st, i);
-    const unsigned type = meta->getType(&st, i);
-    const int scale = meta->getScale(&st, i);
+    const unsigned char *p = buf + c.offset;
+    const unsigned type = c.type;
+    const int scale = c.scale;
     auto whole = [&](qint64 x) -> Value { return scale == 0 ? Value(x) : Value(Decimal::fromScaled(x, scale)); };
     switch (type) {
     case SQL_SHORT: { short x; std::memcpy(&x, p, 2); return whole(x); }
@@ -329,7 +339,7 @@ Value Connection::Private::readField(Status &st, ITransaction *tra, IMessageMeta
         return Value(QDateTime(decodeDate(x.timestamp_date), decodeTime(x.timestamp_time)));
     }
     case SQL_TEXT: {
-        const unsigned len = meta->getLength(&st, i);
+        const unsigned len = c.length;
         QString s = QString::fromUtf8(reinterpret_cast<const char *>(p), int(len));
         int end = int(s.size());
         while (end > 0 && s[end - 1] == u' ')
@@ -383,15 +393,20 @@ QSharedPointer<ResultTable> Connection::Private::run(const SqlStatement &s, qint
 
         Ref<IMessageMetadata> outMeta(stmt->getOutputMetadata(&st));
         const unsigned columns = outMeta->getCount(&st);
-        for (unsigned i = 0; i < columns; ++i)
+        QList<Column> layout;
+        layout.reserve(int(columns));
+        for (unsigned i = 0; i < columns; ++i) {
             table->columns.append(QString::fromUtf8(outMeta->getAlias(&st, i)));
+            layout.append({outMeta->getType(&st, i), outMeta->getScale(&st, i), outMeta->getOffset(&st, i),
+                           outMeta->getNullOffset(&st, i), outMeta->getLength(&st, i)});
+        }
         QByteArray outBuffer(int(outMeta->getMessageLength(&st)), '\0');
         auto *outBuf = reinterpret_cast<unsigned char *>(outBuffer.data());
         auto readRow = [&] {
             QList<Value> row;
             row.reserve(int(columns));
-            for (unsigned i = 0; i < columns; ++i)
-                row.append(readField(st, tra, outMeta.get(), i, outBuf));
+            for (const Column &c : layout)
+                row.append(readField(st, tra, c, outBuf));
             table->rows.append(std::move(row));
         };
 
