@@ -87,13 +87,18 @@ void TestServer::twoWorkstationsGetDifferentKeys()
 {
     constexpr int perStation = 40;
     QList<int> keys[2];
+    QString failures[2];
     auto station = [&](int n, const QString &source) {
-        Connection c;
-        c.open(source, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
-        for (int i = 0; i < perStation; ++i)
-            keys[n] << int(c.executeReturning(SqlStatement("insert into cidade (cnome, cuf) values (?, 'SP') returning ncodigo",
-                                                           {QStringLiteral("Estação %1 cidade %2").arg(n).arg(i)}))
-                               .toInt());
+        try {
+            Connection c;
+            c.open(source, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+            for (int i = 0; i < perStation; ++i)
+                keys[n] << int(c.executeReturning(SqlStatement("insert into cidade (cnome, cuf) values (?, 'SP') returning ncodigo",
+                                                               {QStringLiteral("Estação %1 cidade %2").arg(n).arg(i)}))
+                                   .toInt());
+        } catch (const data::DbError &e) {
+            failures[n] = e.text();
+        }
     };
     QThread *a = QThread::create(station, 0, dataSource());
     QThread *b = QThread::create(station, 1, dataSource(QStringLiteral("localhost/3050:%1")));
@@ -103,6 +108,8 @@ void TestServer::twoWorkstationsGetDifferentKeys()
     QVERIFY(b->wait(60000));
     delete a;
     delete b;
+    QVERIFY2(failures[0].isEmpty(), qPrintable(failures[0]));
+    QVERIFY2(failures[1].isEmpty(), qPrintable(failures[1]));
     QCOMPARE(keys[0].size(), perStation);
     QCOMPARE(keys[1].size(), perStation);
     QSet<int> all(keys[0].begin(), keys[0].end());
