@@ -35,7 +35,7 @@ private slots:
     void startsThroughTheServer();
 
 private:
-    QString dataSource(const QString &form = QStringLiteral("127.0.0.1:%1")) const { return form.arg(m_path); }
+    QString dataSource(const QString &form = QStringLiteral("localhost:%1")) const { return form.arg(m_path); }
     QString m_serverPid;
     QString m_scripts;
     QString m_dir;
