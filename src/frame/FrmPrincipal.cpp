@@ -1,6 +1,7 @@
 #include "FrmPrincipal.h"
 
 #include "Inicio.h"
+#include "Janelas.h"
 #include "forms/KeyState.h"
 #include "registrations/FrmCadCidades.h"
 #include "registrations/FrmCadCliente.h"
@@ -168,15 +169,6 @@ void FrmPrincipal::liga(const QString &name, std::function<void()> action)
 
 namespace {
 
-// Opens a registration window for a new record.
-template<class T>
-void novo()
-{
-    T &f = forms::instance<T>();
-    f.binclusao = true;
-    f.showModal();
-}
-
 template<class T>
 void abre()
 {
@@ -189,15 +181,15 @@ void abre()
 void FrmPrincipal::ligaMenus()
 {
     liga(QStringLiteral("menuCadEstabelecimento"), abre<FrmCadEstabelecimento>);
-    liga(QStringLiteral("menuCadastrarCliente"), novo<FrmCadCliente>);
+    liga(QStringLiteral("menuCadastrarCliente"), abre_novo<FrmCadCliente>);
     liga(QStringLiteral("menuLocalizarCliente"), [] {
         FrmConsultaClientes &f = forms::instance<FrmConsultaClientes>();
         f.bChamadaDoCadastro = true;
         f.showModal();
     });
-    liga(QStringLiteral("menuCadastrarCidade"), novo<FrmCadCidades>);
+    liga(QStringLiteral("menuCadastrarCidade"), abre_novo<FrmCadCidades>);
     liga(QStringLiteral("menuLocalizarCidade"), abre<FrmConsultaCidades>);
-    liga(QStringLiteral("menuCadCondicaoPagto"), novo<FrmCadCondicaoPagto>);
+    liga(QStringLiteral("menuCadCondicaoPagto"), abre_novo<FrmCadCondicaoPagto>);
     liga(QStringLiteral("menuLocalizarCondicaoPagto"), abre<FrmConsultaCondicaoPagto>);
 }
 
@@ -344,7 +336,7 @@ void FrmPrincipal::Toolbar1_ButtonClick(int index)
         abre<FrmCadEstabelecimento>();
         break;
     case 3:
-        novo<FrmCadCliente>();
+        abre_novo<FrmCadCliente>();
         break;
     case 10:
         encerra_programa();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "forms/Form.h"
+
 // The pieces that the program's registration and search windows share: the
 // white header strip, the frame around a window's body, the red asterisk of a
 // required field, the "&Gravar" / "&Sair" bar, the keys they all treat alike
@@ -67,3 +69,12 @@ void mostra_proximo_codigo(QLineEdit *box, const char *previa);
 // Opens `consulta` into `registros`; a refused query is reported, the result
 // set is closed and false is returned.
 bool abre_registro(data::Recordset &registros, const data::SqlStatement &consulta);
+
+// Opens a registration window modally for a new record.
+template<class T>
+void abre_novo()
+{
+    T &janela = forms::instance<T>();
+    janela.binclusao = true;
+    janela.showModal();
+}

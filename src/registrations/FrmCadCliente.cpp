@@ -218,7 +218,7 @@ void FrmCadCliente::build(QWidget *window)
         Text3_Validate();
         formata_campo(Text3, 3);
     });
-    onKeyDown(Text3, teclas_de_consulta([this] { consultaCidade(); }, [this] { novaCidade(); }));
+    onKeyDown(Text3, teclas_de_consulta([this] { consultaCidade(); }, abre_novo<FrmCadCidades>));
 }
 
 void FrmCadCliente::formLoad()
@@ -338,13 +338,6 @@ void FrmCadCliente::consultaCidade()
     consulta.showModal();
     if (isLoaded())
         devolve_consulta(Text3, [this] { Text3_Validate(); });
-}
-
-void FrmCadCliente::novaCidade()
-{
-    FrmCadCidades &cidades = instance<FrmCadCidades>();
-    cidades.binclusao = true;
-    cidades.showModal();
 }
 
 void FrmCadCliente::CmdOk_Click()

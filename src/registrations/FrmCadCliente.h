@@ -40,7 +40,6 @@ private:
     void Text8_LostFocus(bool &cancel);
     void Text3_Validate();
     void consultaCidade();
-    void novaCidade();
     bool excluiProvisorio();
 
     QTabWidget *SSTab1 = nullptr;

@@ -143,7 +143,7 @@ void FrmCadEstabelecimento::build(QWidget *window)
     connect(CmdSair, &QPushButton::clicked, this, [this] { close(); });
     connect(Command1, &QPushButton::clicked, this, &FrmCadEstabelecimento::Command1_Click);
     connect(Text8, &QLineEdit::textChanged, this, &FrmCadEstabelecimento::Text8_Change);
-    onKeyDown(Text8, teclas_de_consulta([this] { Command1_Click(); }, [this] { novaCidade(); }));
+    onKeyDown(Text8, teclas_de_consulta([this] { Command1_Click(); }, abre_novo<FrmCadCidades>));
 }
 
 void FrmCadEstabelecimento::formLoad()
@@ -196,13 +196,6 @@ void FrmCadEstabelecimento::Command1_Click()
     // The code box's change handling looks the name up.
     if (isLoaded())
         devolve_consulta(Text8, {});
-}
-
-void FrmCadEstabelecimento::novaCidade()
-{
-    FrmCadCidades &cidades = instance<FrmCadCidades>();
-    cidades.binclusao = true;
-    cidades.showModal();
 }
 
 void FrmCadEstabelecimento::CmdOk_Click()

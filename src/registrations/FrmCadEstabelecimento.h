@@ -23,7 +23,6 @@ protected:
 private:
     void Text8_Change();
     void Command1_Click();
-    void novaCidade();
     void CmdOk_Click();
 
     QLineEdit *Text1 = nullptr, *Text2 = nullptr, *Text8 = nullptr, *Text13 = nullptr, *Text3 = nullptr,
