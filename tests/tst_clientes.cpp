@@ -36,13 +36,7 @@ T *ctl(const char *name)
 
 int geradorClientes() { return conta(QStringLiteral("select gen_id(codigo_cliente, 0) from rdb$database")); }
 
-void preenche(const char *name, const QString &texto)
-{
-    QLineEdit *box = ctl(name);
-    box->setFocus(Qt::MouseFocusReason);
-    box->selectAll();
-    digita(box, texto);
-}
+void preenche(const char *name, const QString &texto) { testing::preenche(form(), name, texto); }
 
 void abre(bool novo, int codigo = 0)
 {
@@ -53,24 +47,17 @@ void abre(bool novo, int codigo = 0)
 
 } // namespace
 
-class TestClientes : public QObject
+class TestClientes : public testing::ProgramTest
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { testing::initProgramEnvironment(); }
-    void init()
-    {
-        m_db = std::make_unique<testing::FreshDatabase>();
-        m_db->connectProgram();
-    }
     void cleanup()
     {
         // Whatever a test left open goes without touching the database.
         form().binclusao = false;
         form().unload();
         forms::instance<FrmCadCidades>().unload();
-        conexao.close();
-        m_db.reset();
+        ProgramTest::cleanup();
     }
 
     void openingInsertsTheNewClientsRow();
@@ -90,9 +77,6 @@ private slots:
     void newClientWithEquipmentCannotBeDiscarded();
     void failingNewRowIsReportedAndTheWindowCloses();
     void failingLoadIsReportedAndTheWindowStays();
-
-private:
-    std::unique_ptr<testing::FreshDatabase> m_db;
 };
 
 void TestClientes::openingInsertsTheNewClientsRow()
@@ -571,7 +555,7 @@ void TestClientes::failingLoadIsReportedAndTheWindowStays()
     QVERIFY(form().window()->isVisible());
     QCOMPARE(ctl("Text11")->text(), QString());
     // Back on line, leaving works as usual.
-    m_db->connectProgram();
+    banco().connectProgram();
     QTest::keyClick(foco(), Qt::Key_Escape);
     QTRY_VERIFY(!form().isLoaded());
     QCOMPARE(boxes.shown().size(), 1);

@@ -103,23 +103,16 @@ void selecionaLinha(int linha)
 
 } // namespace
 
-class TestCondicaoPagto : public QObject
+class TestCondicaoPagto : public testing::ProgramTest
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { testing::initProgramEnvironment(); }
-    void init()
-    {
-        m_db = std::make_unique<testing::FreshDatabase>();
-        m_db->connectProgram();
-    }
     void cleanup()
     {
         editor().binclusao = false;
         editor().unload();
         pesquisa().unload();
-        conexao.close();
-        m_db.reset();
+        ProgramTest::cleanup();
     }
 
     // The editor.
@@ -143,9 +136,6 @@ private slots:
     void deleteAsksAndRemovesTheRow();
     void deleteOfAConditionInUseIsRefused();
     void detailsOpensTheEditorAndSearchesAgain();
-
-private:
-    std::unique_ptr<testing::FreshDatabase> m_db;
 };
 
 void TestCondicaoPagto::termsAreAddedAsTyped_data()

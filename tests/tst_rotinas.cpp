@@ -77,20 +77,6 @@ protected:
 
 FrmCampos &campos() { return forms::instance<FrmCampos>(); }
 
-// Types `keys` into the focused box: "\b" is backspace, anything else is
-// typed as it is (non-ASCII characters as their text).
-void typeInto(QWidget *box, const QString &keys)
-{
-    for (QChar c : keys) {
-        if (c == u'\b')
-            QTest::keyClick(box, Qt::Key_Backspace);
-        else if (c.unicode() < 128)
-            QTest::keyClick(box, char(c.unicode()));
-        else
-            QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
-}
-
 } // namespace
 
 class TestRotinas : public QObject
@@ -133,9 +119,7 @@ private slots:
 void TestRotinas::initTestCase()
 {
     testing::initProgramEnvironment();
-    QWidget *w = campos().window();
-    w->show();
-    QVERIFY(QTest::qWaitForWindowActive(w));
+    testing::mostra(campos());
 }
 
 void TestRotinas::init()
@@ -175,7 +159,7 @@ void TestRotinas::dateKindAsTyped()
     box->setFocus();
     box->setText(before);
     box->setCursorPosition(caret);
-    typeInto(box, keys);
+    testing::digita(box, keys);
     QCOMPARE(box->text(), after);
     QCOMPARE(box->cursorPosition(), int(after.size())); // what was typed last went in at the end
     QVERIFY_BOXES(script);
@@ -203,7 +187,7 @@ void TestRotinas::decimalAndWholeNumberKindsAsTyped()
     testing::BoxScript script;
     QLineEdit *box = campos().caixa(tipo);
     box->setFocus();
-    typeInto(box, keys);
+    testing::digita(box, keys);
     QCOMPARE(box->text(), after);
     QVERIFY_BOXES(script);
 }
@@ -214,7 +198,7 @@ void TestRotinas::enterIsDiscardedByTheFilter()
     QLineEdit *box = campos().Text3;
     box->setFocus();
     QSignalSpy enter(box, &QLineEdit::returnPressed);
-    typeInto(box, QStringLiteral("7"));
+    testing::digita(box, QStringLiteral("7"));
     QTest::keyClick(box, Qt::Key_Return);
     QCOMPARE(enter.count(), 0);
     QCOMPARE(QApplication::focusWidget(), box);
@@ -252,7 +236,7 @@ void TestRotinas::apostropheCannotBeTyped()
     testing::BoxScript script;
     QLineEdit *box = campos().Text4;
     box->setFocus();
-    typeInto(box, QStringLiteral("Santa Bárbara d'Oeste"));
+    testing::digita(box, QStringLiteral("Santa Bárbara d'Oeste"));
     QCOMPARE(box->text(), QStringLiteral("Santa Bárbara dOeste"));
     QVERIFY_BOXES(script);
 }
@@ -545,7 +529,7 @@ void TestRotinas::registroNaoLocalizadoSelectsTheCode()
     QCOMPARE(code->selectedText(), QStringLiteral("123"));
     QCOMPARE(code->selectionStart(), 0);
     // Typing replaces the old code.
-    typeInto(code, QStringLiteral("45"));
+    testing::digita(code, QStringLiteral("45"));
     QCOMPARE(code->text(), QStringLiteral("45"));
 }
 
