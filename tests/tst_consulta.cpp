@@ -202,6 +202,7 @@ void TestConsulta::filterIsProperCasedAndFoundAnywhere_data()
     QTest::newRow("two words") << "RIBEIRÃO pr" << "RIBEIRÃO pr" << QStringList{"4|Ribeirão Preto"};
     QTest::newRow("apostrophe cannot be typed") << "pau'lo" << "paulo" << QStringList{"2|São Paulo"};
     QTest::newRow("wildcard is a plain character") << "%" << "%" << QStringList{};
+    QTest::newRow("one-character wildcard is a plain character") << "_" << "_" << QStringList{};
     QTest::newRow("empty lists everything") << ""
                                             << ""
                                             << QStringList{"1|Não Informada", "2|São Paulo", "3|Campinas",

@@ -253,6 +253,8 @@ void TestRotinas::normalisedOnLeaving_data()
     QTest::newRow("date: short parts") << CampoData << "1/3/2013" << "01/03/2013";
     QTest::newRow("date: two-digit year 13") << CampoData << "12/03/13" << "12/03/2013";
     QTest::newRow("date: two-digit year 45") << CampoData << "12/03/45" << "12/03/1945";
+    QTest::newRow("date: two-digit year 29") << CampoData << "12/03/29" << "12/03/2029";
+    QTest::newRow("date: two-digit year 30") << CampoData << "12/03/30" << "12/03/1930";
     QTest::newRow("date: no year") << CampoData << "12/03" << "12/03/" + year;
     QTest::newRow("date: dashes") << CampoData << "12-03-2013" << "12/03/2013";
     QTest::newRow("date: year first") << CampoData << "2013-03-12" << "12/03/2013";
@@ -272,6 +274,7 @@ void TestRotinas::normalisedOnLeaving_data()
     QTest::newRow("money: negative") << CampoDecimal << "-5" << "-R$ 5,00";
     QTest::newRow("money: sign after symbol") << CampoDecimal << "R$ -0,5" << "-R$ 0,50";
     QTest::newRow("money: rounds half up") << CampoDecimal << "0,005" << "R$ 0,01";
+    QTest::newRow("money: negative rounds half away from zero") << CampoDecimal << "-0,005" << "-R$ 0,01";
     QTest::newRow("money: only the comma part") << CampoDecimal << ",5" << "R$ 0,50";
     QTest::newRow("money: groups of two") << CampoDecimal << "1.23" << "R$ 0,00";
     QTest::newRow("money: two commas") << CampoDecimal << "1,2,3" << "R$ 0,00";
@@ -313,6 +316,7 @@ void TestRotinas::formataDecimalSql_data()
     QTest::newRow("negative currency") << "-R$ 0,50" << "-0.5" << "-0,5";
     QTest::newRow("zero") << "R$ 0,00" << "0" << "0";
     QTest::newRow("four decimals at most") << "1,23456" << "1.2346" << "1,2346";
+    QTest::newRow("a fifth decimal of 5 rounds up") << "1,00005" << "1.0001" << "1,0001";
     QTest::newRow("blanks around") << " 7,25 " << "7.25" << "7,25";
 }
 
