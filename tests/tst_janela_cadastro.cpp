@@ -1,0 +1,425 @@
+// What every registration window gets from its base, and the code box that
+// any window can host: the save that refuses a converted text too long for its
+// column before anything is written, the one rule for what a typed code
+// names, and the code box's three rules for a code that names nothing, its
+// lookup and its new record.
+
+#include "TestSupport.h"
+#include "forms/Grid.h"
+#include "frame/CaixaCodigo.h"
+#include "frame/FrmConsulta.h"
+#include "frame/Inicio.h"
+#include "frame/Janelas.h"
+#include "registrations/FrmCadCidades.h"
+#include "registrations/FrmCadEstabelecimento.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using forms::msg::Answer;
+using namespace testing;
+
+Q_DECLARE_METATYPE(CaixaCodigo::Regra)
+
+namespace {
+
+const QString NaoLocalizado = QStringLiteral("Registro não localizado!");
+
+// A window of its own with one city code box and a box after it, as a
+// document window would host one.
+class JanelaComCodigo : public forms::Form
+{
+public:
+    JanelaComCodigo() : Form(QStringLiteral("JanelaComCodigo")) {}
+    CaixaCodigo::Regra regra = CaixaCodigo::Regra::EsvaziaNome;
+    CaixaCodigo *cidade = nullptr;
+
+protected:
+    void build(QWidget *janela) override
+    {
+        auto *corpo = new QVBoxLayout(janela);
+        cidade = new CaixaCodigo(*this, janela,
+                                 FrmCadCidades::caixaCodigo(QStringLiteral("Text3"), QStringLiteral("Textcidade"),
+                                                            QStringLiteral("Command1"), regra));
+        corpo->addLayout(cidade->linha());
+        auto *depois = new QLineEdit(janela);
+        depois->setObjectName(QStringLiteral("Text12"));
+        corpo->addWidget(depois);
+        QWidget::setTabOrder(cidade->codigo(), depois);
+        setKeyPreview(true);
+    }
+    void keyPress(int &keyAscii) override { avanca_com_enter(*this, keyAscii); }
+};
+
+JanelaComCodigo &janela() { return forms::instance<JanelaComCodigo>(); }
+FrmCadCidades &cidades() { return forms::instance<FrmCadCidades>(); }
+FrmCadEstabelecimento &estabelecimento() { return forms::instance<FrmCadEstabelecimento>(); }
+
+void preenche(forms::Form &f, const char *name, const QString &texto)
+{
+    QLineEdit *box = ctl(f, name);
+    box->setFocus(Qt::MouseFocusReason);
+    box->selectAll();
+    if (texto.isEmpty())
+        QTest::keyClick(box, Qt::Key_Backspace);
+    else
+        digita(box, texto);
+}
+
+// Pasted text: it does not pass through the key filters.
+void cola(QLineEdit *box, const QString &texto)
+{
+    box->setFocus(Qt::MouseFocusReason);
+    box->selectAll();
+    box->insert(texto);
+}
+
+} // namespace
+
+class TestJanelaCadastro : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { testing::initProgramEnvironment(); }
+    void init()
+    {
+        m_db = std::make_unique<testing::FreshDatabase>();
+        m_db->connectProgram();
+    }
+    void cleanup()
+    {
+        janela().unload();
+        cidades().unload();
+        estabelecimento().unload();
+        forms::instance<FrmConsulta>().unload();
+        conexao.close();
+        m_db.reset();
+    }
+
+    void aTypedCodeNamesARecordOnlyAsDigits_data();
+    void aTypedCodeNamesARecordOnlyAsDigits();
+    void convertedTextLongerThanItsColumnIsRefused_data();
+    void convertedTextLongerThanItsColumnIsRefused();
+    void textStoredAsTypedIsNeverRefused();
+    void codeThatNamesNothing_data();
+    void codeThatNamesNothing();
+    void pastedTextThatIsNoCodeNamesNothing_data();
+    void pastedTextThatIsNoCodeNamesNothing();
+    void emptyCodeEmptiesTheNameWithNoMessage_data();
+    void emptyCodeEmptiesTheNameWithNoMessage();
+    void lookupWritesTheChosenCode_data();
+    void lookupWritesTheChosenCode();
+    void f11OpensANewRecordAndBringsNothingBack();
+
+private:
+    std::unique_ptr<testing::FreshDatabase> m_db;
+};
+
+void TestJanelaCadastro::aTypedCodeNamesARecordOnlyAsDigits_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<bool>("nomeia");
+    QTest::addColumn<int>("codigo");
+    QTest::newRow("digits") << "12" << true << 12;
+    QTest::newRow("leading zeros") << "007" << true << 7;
+    QTest::newRow("largest key") << "2147483647" << true << 2147483647;
+    QTest::newRow("beyond every key") << "2147483648" << false << 0;
+    QTest::newRow("empty") << "" << false << 0;
+    QTest::newRow("a sign") << "+1" << false << 0;
+    QTest::newRow("negative") << "-1" << false << 0;
+    QTest::newRow("a blank") << "1 " << false << 0;
+    QTest::newRow("a letter") << "1a" << false << 0;
+    QTest::newRow("thousands point") << "1.234" << false << 0;
+    QTest::newRow("other digits") << QString::fromUtf8("١٢") << false << 0;
+}
+
+void TestJanelaCadastro::aTypedCodeNamesARecordOnlyAsDigits()
+{
+    QFETCH(QString, texto);
+    QFETCH(bool, nomeia);
+    QFETCH(int, codigo);
+    int lido = 0;
+    QCOMPARE(le_codigo(texto, lido), nomeia);
+    if (nomeia)
+        QCOMPARE(lido, codigo);
+}
+
+void TestJanelaCadastro::convertedTextLongerThanItsColumnIsRefused_data()
+{
+    QTest::addColumn<bool>("nova");
+    QTest::addColumn<QString>("uf");
+    QTest::addColumn<QString>("gravada"); // empty: refused
+    QTest::newRow("new city, ß fits as SS") << true << QStringLiteral("ß") << QStringLiteral("SS");
+    QTest::newRow("new city, ßa would be SSA") << true << QStringLiteral("ßa") << QString();
+    QTest::newRow("new city, aß would be ASS") << true << QStringLiteral("aß") << QString();
+    QTest::newRow("existing city, ßp would be SSP") << false << QStringLiteral("ßp") << QString();
+    QTest::newRow("existing city, accents fit") << false << QStringLiteral("éç") << QStringLiteral("ÉÇ");
+}
+
+void TestJanelaCadastro::convertedTextLongerThanItsColumnIsRefused()
+{
+    QFETCH(bool, nova);
+    QFETCH(QString, uf);
+    QFETCH(QString, gravada);
+    const int existente = insereCidade(QStringLiteral("Blumenau"), QStringLiteral("SC"));
+    const int cidadesAntes = conta(QStringLiteral("select count(*) from cidade"));
+    testing::BoxScript boxes;
+    if (gravada.isEmpty())
+        boxes.expect(QStringLiteral("O campo \"UF\" aceita no máximo 2 caracteres, mas ao ser gravado ficaria com 3 "
+                                    "(\"%1\"). Por favor verifique!")
+                         .arg(uf.toUpper()));
+    cidades().binclusao = nova;
+    cidades().codigo_cidade = existente;
+    mostra(cidades());
+    preenche(cidades(), "Text1", QStringLiteral("straßburg"));
+    preenche(cidades(), "Text2", uf);
+    QCOMPARE(ctl(cidades(), "Text2")->text(), uf);
+    QTest::mouseClick(ctl<QPushButton>(cidades(), "CmdOk"), Qt::LeftButton);
+    QVERIFY_BOXES(boxes);
+    if (gravada.isEmpty()) {
+        // Nothing written, the window as it was, the focus on the field to mend.
+        QCOMPARE(boxes.shown().first().icon, forms::msg::Icon::Information);
+        QCOMPARE(boxes.shown().first().title, QString::fromUtf8(TituloAplicacao));
+        QVERIFY(cidades().window()->isVisible());
+        QCOMPARE(conta(QStringLiteral("select count(*) from cidade")), cidadesAntes);
+        QCOMPARE(valor(QStringLiteral("select cuf from cidade where ncodigo = ?"), {existente}).toString(),
+                 QStringLiteral("SC"));
+        QCOMPARE(ctl(cidades(), "Text1")->text(), QStringLiteral("straßburg"));
+        QTRY_COMPARE(foco(), ctl(cidades(), "Text2"));
+        QCOMPARE(ctl(cidades(), "Text2")->selectedText(), uf);
+        return;
+    }
+    // Proper case keeps ß as it is: the name never grows.
+    QCOMPARE(conta(QStringLiteral("select count(*) from cidade where cnome = ? and cuf = ?"),
+                   {QStringLiteral("Straßburg"), gravada}),
+             1);
+}
+
+void TestJanelaCadastro::textStoredAsTypedIsNeverRefused()
+{
+    // The establishment stores what is typed: a name as long as its column,
+    // ß included, is saved whole.
+    testing::BoxScript boxes;
+    const QString fantasia = QStringLiteral("Oficina Straße ") + QString(45, u'ß');
+    QCOMPARE(fantasia.size(), 60);
+    mostra(estabelecimento());
+    preenche(estabelecimento(), "Text1", fantasia);
+    QCOMPARE(ctl(estabelecimento(), "Text1")->text(), fantasia);
+    QTest::mouseClick(ctl<QPushButton>(estabelecimento(), "CmdOk"), Qt::LeftButton);
+    QTRY_VERIFY(!estabelecimento().isLoaded());
+    QCOMPARE(valor(QStringLiteral("select cfantasia from estabelecimento where ncodigo = 1")).toString(), fantasia);
+    QVERIFY_BOXES(boxes);
+}
+
+void TestJanelaCadastro::codeThatNamesNothing_data()
+{
+    QTest::addColumn<CaixaCodigo::Regra>("regra");
+    QTest::newRow("name emptied") << CaixaCodigo::Regra::EsvaziaNome;
+    QTest::newRow("name follows the text") << CaixaCodigo::Regra::NomeAcompanhaTexto;
+    QTest::newRow("Registro não localizado") << CaixaCodigo::Regra::RegistroNaoLocalizado;
+}
+
+void TestJanelaCadastro::codeThatNamesNothing()
+{
+    QFETCH(CaixaCodigo::Regra, regra);
+    const int campinas = insereCidade(QStringLiteral("Campinas"), QStringLiteral("SP"));
+    const bool avisa = regra == CaixaCodigo::Regra::RegistroNaoLocalizado;
+    testing::BoxScript boxes;
+    if (avisa)
+        boxes.expect(NaoLocalizado).expect(NaoLocalizado);
+    janela().regra = regra;
+    mostra(janela());
+    QLineEdit *codigo = ctl(janela(), "Text3");
+    QLineEdit *nome = ctl(janela(), "Textcidade");
+    codigo->setFocus(Qt::MouseFocusReason);
+    digita(codigo, QString::number(campinas));
+    QTest::keyClick(codigo, Qt::Key_Return);
+    QCOMPARE(nome->text(), QStringLiteral("Campinas"));
+    QCOMPARE(foco(), ctl(janela(), "Text12"));
+    int chave = 0;
+    QVERIFY(janela().cidade->chave(chave));
+    QCOMPARE(chave, campinas);
+
+    preenche(janela(), "Text3", QStringLiteral("99"));
+    if (regra == CaixaCodigo::Regra::NomeAcompanhaTexto)
+        QCOMPARE(nome->text(), QString()); // already as it was typed
+    QTest::keyClick(codigo, Qt::Key_Tab);
+    QCOMPARE(boxes.shown().size(), avisa ? 1 : 0);
+    QCOMPARE(nome->text(), QString());
+    QCOMPARE(codigo->text(), QStringLiteral("99"));
+    if (avisa) {
+        QCOMPARE(boxes.shown().first().icon, forms::msg::Icon::Information);
+        QTRY_COMPARE(foco(), codigo);
+        QCOMPARE(codigo->selectedText(), QStringLiteral("99"));
+        // The mouse cannot take the focus away either.
+        QTest::mouseClick(ctl(janela(), "Text12"), Qt::LeftButton);
+        QTRY_COMPARE(boxes.shown().size(), 2);
+        QTRY_COMPARE(foco(), codigo);
+    } else {
+        QCOMPARE(foco(), ctl(janela(), "Text12"));
+    }
+    QVERIFY_BOXES(boxes);
+}
+
+void TestJanelaCadastro::pastedTextThatIsNoCodeNamesNothing_data()
+{
+    QTest::addColumn<CaixaCodigo::Regra>("regra");
+    QTest::addColumn<QString>("colado");
+    QTest::addColumn<QString>("fica"); // the code box after it was left
+    const auto esvazia = CaixaCodigo::Regra::EsvaziaNome;
+    const auto aviso = CaixaCodigo::Regra::RegistroNaoLocalizado;
+    QTest::newRow("letters, name emptied") << esvazia << "1a" << "";
+    QTest::newRow("beyond every key, name emptied") << esvazia << "99999999999" << "99999999999";
+    QTest::newRow("a blank, name emptied") << esvazia << " 1" << " 1";
+    QTest::newRow("letters, not found") << aviso << "1a" << "1a";
+    QTest::newRow("beyond every key, not found") << aviso << "4294967297" << "4294967297";
+}
+
+void TestJanelaCadastro::pastedTextThatIsNoCodeNamesNothing()
+{
+    QFETCH(CaixaCodigo::Regra, regra);
+    QFETCH(QString, colado);
+    QFETCH(QString, fica);
+    const bool avisa = regra == CaixaCodigo::Regra::RegistroNaoLocalizado;
+    testing::BoxScript boxes;
+    if (avisa)
+        boxes.expect(NaoLocalizado);
+    janela().regra = regra;
+    mostra(janela());
+    QLineEdit *codigo = ctl(janela(), "Text3");
+    QLineEdit *nome = ctl(janela(), "Textcidade");
+    codigo->setFocus(Qt::MouseFocusReason);
+    digita(codigo, QStringLiteral("1"));
+    QTest::keyClick(codigo, Qt::Key_Tab);
+    QCOMPARE(nome->text(), QStringLiteral("Não Informada"));
+    // 4294967297 is 2^32 + 1: cut to 32 bits it would read as city 1.
+    cola(codigo, colado);
+    QTest::keyClick(codigo, Qt::Key_Tab);
+    QVERIFY_BOXES(boxes);
+    QCOMPARE(nome->text(), QString());
+    QCOMPARE(codigo->text(), fica);
+    int chave = 0;
+    QVERIFY(!janela().cidade->chave(chave) || codigo->text().isEmpty());
+    QTRY_COMPARE(foco(), avisa ? static_cast<QWidget *>(codigo) : ctl(janela(), "Text12"));
+}
+
+void TestJanelaCadastro::emptyCodeEmptiesTheNameWithNoMessage_data()
+{
+    codeThatNamesNothing_data();
+}
+
+void TestJanelaCadastro::emptyCodeEmptiesTheNameWithNoMessage()
+{
+    QFETCH(CaixaCodigo::Regra, regra);
+    testing::BoxScript boxes;
+    janela().regra = regra;
+    mostra(janela());
+    QLineEdit *codigo = ctl(janela(), "Text3");
+    QLineEdit *nome = ctl(janela(), "Textcidade");
+    janela().cidade->defineCodigo(QStringLiteral("1"));
+    QCOMPARE(nome->text(), QStringLiteral("Não Informada"));
+    preenche(janela(), "Text3", QString());
+    QTest::keyClick(codigo, Qt::Key_Tab);
+    QCOMPARE(nome->text(), QString());
+    QCOMPARE(foco(), ctl(janela(), "Text12"));
+    QVERIFY_BOXES(boxes);
+}
+
+void TestJanelaCadastro::lookupWritesTheChosenCode_data()
+{
+    QTest::addColumn<CaixaCodigo::Regra>("regra");
+    QTest::addColumn<bool>("aceita");
+    QTest::addColumn<bool>("comF12");
+    for (const auto regra : {CaixaCodigo::Regra::EsvaziaNome, CaixaCodigo::Regra::NomeAcompanhaTexto,
+                             CaixaCodigo::Regra::RegistroNaoLocalizado}) {
+        const QByteArray nome = regra == CaixaCodigo::Regra::EsvaziaNome          ? "name emptied"
+                                : regra == CaixaCodigo::Regra::NomeAcompanhaTexto ? "name follows"
+                                                                                  : "not found";
+        QTest::newRow(nome + ", F12, chosen") << regra << true << true;
+        QTest::newRow(nome + ", ..., chosen") << regra << true << false;
+        QTest::newRow(nome + ", F12, left") << regra << false << true;
+    }
+}
+
+void TestJanelaCadastro::lookupWritesTheChosenCode()
+{
+    QFETCH(CaixaCodigo::Regra, regra);
+    QFETCH(bool, aceita);
+    QFETCH(bool, comF12);
+    const int jundiai = insereCidade(QStringLiteral("Jundiaí"), QStringLiteral("SP"));
+    testing::BoxScript boxes;
+    janela().regra = regra;
+    mostra(janela());
+    janela().cidade->defineCodigo(QStringLiteral("1"));
+    // The lookup is modal: it is always left, so a fault cannot hang the test.
+    QString tipo;
+    QTimer::singleShot(0, this, [&] {
+        QWidget *modal = modalAtivo();
+        if (!modal || modal->objectName() != QLatin1String("FrmConsulta")) {
+            if (modal)
+                modal->close();
+            return;
+        }
+        FrmConsulta &consulta = forms::instance<FrmConsulta>();
+        tipo = consulta.cTipoConsula;
+        auto *grid = consulta.control<forms::Grid>(QStringLiteral("Grid1"));
+        for (int r = 1; r < grid->rows(); ++r)
+            if (grid->textMatrix(r, 0) == QString::number(jundiai))
+                grid->setRow(r);
+        if (aceita)
+            QTest::mouseClick(consulta.control<QPushButton>(QStringLiteral("CmdOk")), Qt::LeftButton);
+        else
+            QTest::keyClick(grid, Qt::Key_Escape);
+        if (consulta.isLoaded())
+            consulta.close();
+    });
+    if (comF12) {
+        ctl(janela(), "Text3")->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(ctl(janela(), "Text3"), Qt::Key_F12);
+    } else {
+        QTest::mouseClick(ctl<QPushButton>(janela(), "Command1"), Qt::LeftButton);
+    }
+    QTRY_VERIFY(!forms::instance<FrmConsulta>().isLoaded());
+    QCOMPARE(tipo, QStringLiteral("Cidades"));
+    QCOMPARE(ctl(janela(), "Text3")->text(), aceita ? QString::number(jundiai) : QStringLiteral("1"));
+    QCOMPARE(ctl(janela(), "Textcidade")->text(), aceita ? QStringLiteral("Jundiaí") : QStringLiteral("Não Informada"));
+    QVERIFY_BOXES(boxes);
+}
+
+void TestJanelaCadastro::f11OpensANewRecordAndBringsNothingBack()
+{
+    testing::BoxScript boxes;
+    mostra(janela());
+    janela().cidade->defineCodigo(QStringLiteral("1"));
+    QString aberta;
+    bool nova = false;
+    QTimer::singleShot(0, this, [&] {
+        QWidget *modal = modalAtivo();
+        aberta = modal ? modal->objectName() : QString();
+        nova = cidades().binclusao;
+        if (aberta != QLatin1String("FrmCadCidades")) {
+            if (modal)
+                modal->close();
+            return;
+        }
+        preenche(cidades(), "Text1", QStringLiteral("sorocaba"));
+        preenche(cidades(), "Text2", QStringLiteral("sp"));
+        QTest::mouseClick(ctl<QPushButton>(cidades(), "CmdOk"), Qt::LeftButton);
+        QTest::mouseClick(ctl<QPushButton>(cidades(), "CmdSair"), Qt::LeftButton);
+    });
+    ctl(janela(), "Text3")->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(ctl(janela(), "Text3"), Qt::Key_F11);
+    QCOMPARE(aberta, QStringLiteral("FrmCadCidades"));
+    QVERIFY(nova);
+    QCOMPARE(conta(QStringLiteral("select count(*) from cidade where cnome = 'Sorocaba' and cuf = 'SP'")), 1);
+    QCOMPARE(ctl(janela(), "Text3")->text(), QStringLiteral("1"));
+    QCOMPARE(ctl(janela(), "Textcidade")->text(), QStringLiteral("Não Informada"));
+    QVERIFY_BOXES(boxes);
+}
+
+QTEST_MAIN(TestJanelaCadastro)
+#include "tst_janela_cadastro.moc"
