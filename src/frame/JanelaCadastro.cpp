@@ -71,7 +71,7 @@ void JanelaCadastro::build(QWidget *window)
         grade->setVerticalSpacing(8);
         if (!m_abas)
             grade->setContentsMargins(0, 0, 0, 0);
-        grade->setColumnStretch(1, 1);
+        // The right half takes the spare width, so that a second label stands right after the box before it.
         grade->setColumnStretch(3, 1);
         grade->setColumnMinimumWidth(4, 12);
         grades << grade;
