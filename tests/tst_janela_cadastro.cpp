@@ -10,8 +10,12 @@
 #include "frame/FrmConsulta.h"
 #include "frame/Inicio.h"
 #include "frame/Janelas.h"
+#include "frame/Rotinas.h"
 #include "registrations/FrmCadCidades.h"
+#include "registrations/FrmCadCliente.h"
+#include "registrations/FrmCadCondicaoPagto.h"
 #include "registrations/FrmCadEstabelecimento.h"
+#include "registrations/FrmConsultaClientes.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -52,10 +56,46 @@ protected:
         QWidget::setTabOrder(cidade->codigo(), depois);
         setKeyPreview(true);
     }
+    void formLoad() override { centraliza_form(window()); }
+    void keyPress(int &keyAscii) override { avanca_com_enter(*this, keyAscii); }
+};
+
+// A document header's two code boxes, as the order window has them: the
+// client (its search in lookup mode) and the payment condition (the generic
+// lookup), each refusing a code that names nothing.
+class JanelaDocumento : public forms::Form
+{
+public:
+    JanelaDocumento() : Form(QStringLiteral("JanelaDocumento")) {}
+    CaixaCodigo *cliente = nullptr;
+    CaixaCodigo *condicao = nullptr;
+
+protected:
+    void build(QWidget *janela) override
+    {
+        auto *corpo = new QVBoxLayout(janela);
+        const auto regra = CaixaCodigo::Regra::RegistroNaoLocalizado;
+        cliente = new CaixaCodigo(*this, janela,
+                                  FrmCadCliente::caixaCodigo(QStringLiteral("Text4"), QStringLiteral("Text8"),
+                                                             QStringLiteral("Command3"), regra));
+        condicao = new CaixaCodigo(*this, janela,
+                                   FrmCadCondicaoPagto::caixaCodigo(QStringLiteral("Text10"), QStringLiteral("Text11"),
+                                                                    QStringLiteral("Command8"), regra));
+        corpo->addLayout(cliente->linha());
+        corpo->addLayout(condicao->linha());
+        auto *obs = new QLineEdit(janela);
+        obs->setObjectName(QStringLiteral("Text3"));
+        corpo->addWidget(obs);
+        QWidget::setTabOrder(cliente->codigo(), condicao->codigo());
+        QWidget::setTabOrder(condicao->codigo(), obs);
+        setKeyPreview(true);
+    }
+    void formLoad() override { centraliza_form(window()); }
     void keyPress(int &keyAscii) override { avanca_com_enter(*this, keyAscii); }
 };
 
 JanelaComCodigo &janela() { return forms::instance<JanelaComCodigo>(); }
+JanelaDocumento &documento() { return forms::instance<JanelaDocumento>(); }
 FrmCadCidades &cidades() { return forms::instance<FrmCadCidades>(); }
 FrmCadEstabelecimento &estabelecimento() { return forms::instance<FrmCadEstabelecimento>(); }
 
@@ -93,6 +133,11 @@ private slots:
     void cleanup()
     {
         janela().unload();
+        documento().unload();
+        forms::instance<FrmCadCliente>().binclusao = false;
+        forms::instance<FrmCadCliente>().unload();
+        forms::instance<FrmCadCondicaoPagto>().unload();
+        forms::instance<FrmConsultaClientes>().unload();
         cidades().unload();
         estabelecimento().unload();
         forms::instance<FrmConsulta>().unload();
@@ -114,6 +159,13 @@ private slots:
     void lookupWritesTheChosenCode_data();
     void lookupWritesTheChosenCode();
     void f11OpensANewRecordAndBringsNothingBack();
+    void documentCodeBoxes_data();
+    void documentCodeBoxes();
+    void documentLookups_data();
+    void documentLookups();
+    void documentNewRecords_data();
+    void documentNewRecords();
+    void savingARecordDeletedElsewhereIsRefused();
 
 private:
     std::unique_ptr<testing::FreshDatabase> m_db;
@@ -419,6 +471,150 @@ void TestJanelaCadastro::f11OpensANewRecordAndBringsNothingBack()
     QCOMPARE(ctl(janela(), "Text3")->text(), QStringLiteral("1"));
     QCOMPARE(ctl(janela(), "Textcidade")->text(), QStringLiteral("Não Informada"));
     QVERIFY_BOXES(boxes);
+}
+
+void TestJanelaCadastro::documentCodeBoxes_data()
+{
+    QTest::addColumn<QByteArray>("caixa");
+    QTest::addColumn<QString>("codigo");
+    QTest::addColumn<QString>("nome"); // empty: "Registro não localizado!"
+    QTest::newRow("a client") << QByteArray("Text4") << "%1" << "Maria Da Silva";
+    QTest::newRow("client 1 is no client") << QByteArray("Text4") << "1" << "";
+    QTest::newRow("a client that is not there") << QByteArray("Text4") << "999" << "";
+    QTest::newRow("the cash condition") << QByteArray("Text10") << "1" << "A vista";
+    QTest::newRow("a condition") << QByteArray("Text10") << "%2" << "Entrada \\ 30";
+    QTest::newRow("a condition that is not there") << QByteArray("Text10") << "999" << "";
+}
+
+void TestJanelaCadastro::documentCodeBoxes()
+{
+    QFETCH(QByteArray, caixa);
+    QFETCH(QString, codigo);
+    QFETCH(QString, nome);
+    const int maria = insere("insert into cliente (cfantasia, ncidade) values ('Maria Da Silva', 1) returning ncodigo", {});
+    const int condicao =
+        insere("insert into condicao_pagto (cdescricao, nparcela) values ('Entrada \\ 30', 2) returning ncodigo", {});
+    codigo.replace(QStringLiteral("%1"), QString::number(maria)).replace(QStringLiteral("%2"), QString::number(condicao));
+    testing::BoxScript boxes;
+    if (nome.isEmpty())
+        boxes.expect(NaoLocalizado);
+    mostra(documento());
+    QLineEdit *box = ctl(documento(), caixa.constData());
+    QLineEdit *nomeBox = ctl(documento(), caixa == "Text4" ? "Text8" : "Text11");
+    box->setFocus(Qt::MouseFocusReason);
+    digita(box, codigo);
+    QTest::keyClick(box, Qt::Key_Return);
+    QVERIFY_BOXES(boxes);
+    QCOMPARE(nomeBox->text(), nome);
+    if (nome.isEmpty()) {
+        QTRY_COMPARE(foco(), box);
+        QCOMPARE(box->selectedText(), codigo);
+    } else {
+        QCOMPARE(foco(), ctl(documento(), caixa == "Text4" ? "Text10" : "Text3"));
+    }
+}
+
+void TestJanelaCadastro::documentLookups_data()
+{
+    QTest::addColumn<bool>("cliente");
+    QTest::addColumn<bool>("aceita");
+    QTest::newRow("client search, chosen") << true << true;
+    QTest::newRow("client search, left") << true << false;
+    QTest::newRow("condition lookup, chosen") << false << true;
+    QTest::newRow("condition lookup, left") << false << false;
+}
+
+void TestJanelaCadastro::documentLookups()
+{
+    QFETCH(bool, cliente);
+    QFETCH(bool, aceita);
+    const int joao = insere("insert into cliente (cfantasia, ncidade) values ('João Pereira', 1) returning ncodigo", {});
+    const int condicao =
+        insere("insert into condicao_pagto (cdescricao, nparcela) values ('30 \\ 60', 2) returning ncodigo", {});
+    const int ana = insere("insert into cliente (cfantasia, ncidade) values ('Ana', 1) returning ncodigo", {});
+    const int escolhido = cliente ? joao : condicao;
+    const QString antes = QString::number(cliente ? ana : 1);
+    testing::BoxScript boxes;
+    mostra(documento());
+    CaixaCodigo *caixa = cliente ? documento().cliente : documento().condicao;
+    caixa->defineCodigo(antes);
+    QVERIFY(!caixa->nome()->text().isEmpty());
+    const QString nomeAntes = caixa->nome()->text();
+    QString aberta;
+    bool modoConsulta = false;
+    QTimer::singleShot(0, this, [&] {
+        QWidget *modal = modalAtivo();
+        aberta = modal ? modal->objectName() : QString();
+        modoConsulta = !forms::instance<FrmConsultaClientes>().bChamadaDoCadastro;
+        if (!modal)
+            return;
+        auto *grid = modal->findChild<forms::Grid *>(QStringLiteral("Grid1"));
+        for (int r = 1; grid && r < grid->rows(); ++r)
+            if (grid->textMatrix(r, 0) == QString::number(escolhido))
+                grid->setRow(r);
+        const char *aceitar = cliente ? "Command1" : "CmdOk";
+        if (aceita && grid)
+            QTest::mouseClick(modal->findChild<QPushButton *>(QString::fromLatin1(aceitar)), Qt::LeftButton);
+        else
+            QTest::keyClick(modal, Qt::Key_Escape);
+        QTRY_VERIFY(!modal->isVisible());
+    });
+    caixa->codigo()->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(caixa->codigo(), Qt::Key_F12);
+    QCOMPARE(aberta, cliente ? QStringLiteral("FrmConsultaClientes") : QStringLiteral("FrmConsulta"));
+    if (cliente)
+        QVERIFY(modoConsulta);
+    QCOMPARE(caixa->codigo()->text(), aceita ? QString::number(escolhido) : antes);
+    QCOMPARE(caixa->nome()->text(), aceita ? (cliente ? QStringLiteral("João Pereira") : QStringLiteral("30 \\ 60"))
+                                           : nomeAntes);
+    QVERIFY_BOXES(boxes);
+}
+
+void TestJanelaCadastro::documentNewRecords_data()
+{
+    QTest::addColumn<bool>("cliente");
+    QTest::newRow("a new client") << true;
+    QTest::newRow("a new condition") << false;
+}
+
+void TestJanelaCadastro::documentNewRecords()
+{
+    QFETCH(bool, cliente);
+    testing::BoxScript boxes;
+    const int clientes = conta(QStringLiteral("select count(*) from cliente"));
+    mostra(documento());
+    CaixaCodigo *caixa = cliente ? documento().cliente : documento().condicao;
+    QString aberta;
+    bool nova = false;
+    QTimer::singleShot(0, this, [&] {
+        QWidget *modal = modalAtivo();
+        aberta = modal ? modal->objectName() : QString();
+        nova = cliente ? forms::instance<FrmCadCliente>().binclusao : forms::instance<FrmCadCondicaoPagto>().binclusao;
+        if (modal)
+            QTest::keyClick(modal, Qt::Key_Escape);
+    });
+    caixa->codigo()->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(caixa->codigo(), Qt::Key_F11);
+    QCOMPARE(aberta, cliente ? QStringLiteral("FrmCadCliente") : QStringLiteral("FrmCadCondicaoPagto"));
+    QVERIFY(nova);
+    // Left at once: the new client's row went with it, and nothing came back.
+    QTRY_VERIFY(!QApplication::activeModalWidget() || QApplication::activeModalWidget() == documento().window());
+    QCOMPARE(conta(QStringLiteral("select count(*) from cliente")), clientes);
+    QCOMPARE(caixa->codigo()->text(), QString());
+    QVERIFY_BOXES(boxes);
+}
+
+void TestJanelaCadastro::savingARecordDeletedElsewhereIsRefused()
+{
+    // The establishment's one row, deleted at another workstation while the window is open.
+    testing::BoxScript boxes;
+    boxes.expect(NaoLocalizado);
+    mostra(estabelecimento());
+    conexao.execute(data::SqlStatement("delete from estabelecimento"));
+    QTest::mouseClick(ctl<QPushButton>(estabelecimento(), "CmdOk"), Qt::LeftButton);
+    QVERIFY_BOXES(boxes);
+    QVERIFY(estabelecimento().window()->isVisible()); // not closed as if it had saved
+    QCOMPARE(ctl(estabelecimento(), "Text1")->text(), QStringLiteral("Oficina Modelo"));
 }
 
 QTEST_MAIN(TestJanelaCadastro)
