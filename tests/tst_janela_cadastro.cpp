@@ -110,6 +110,31 @@ void preenche(forms::Form &f, const char *name, const QString &texto)
         digita(box, texto);
 }
 
+// Answers the lookup that is about to open (the generic lookup or the client
+// search): notes its name, picks the row of `codigo` and accepts it, or leaves
+// with Esc. It is always left, so a fault cannot hang the test.
+void respondeConsulta(QObject *contexto, int codigo, bool aceita, QString &aberta)
+{
+    QTimer::singleShot(0, contexto, [codigo, aceita, &aberta] {
+        QWidget *modal = modalAtivo();
+        aberta = modal ? modal->objectName() : QString();
+        if (!modal)
+            return;
+        auto *grid = modal->findChild<forms::Grid *>(QStringLiteral("Grid1"));
+        for (int r = 1; grid && r < grid->rows(); ++r)
+            if (grid->textMatrix(r, 0) == QString::number(codigo))
+                grid->setRow(r);
+        // "&Aceitar" is CmdOk in the generic lookup, Command1 in the client search.
+        auto *aceitar = modal->findChild<QPushButton *>(
+            aberta == QLatin1String("FrmConsulta") ? QStringLiteral("CmdOk") : QStringLiteral("Command1"));
+        if (aceita && grid && aceitar)
+            QTest::mouseClick(aceitar, Qt::LeftButton);
+        else
+            QTest::keyClick(modal, Qt::Key_Escape);
+        QTRY_VERIFY(!modal->isVisible());
+    });
+}
+
 // Pasted text: it does not pass through the key filters.
 void cola(QLineEdit *box, const QString &texto)
 {
@@ -407,28 +432,8 @@ void TestJanelaCadastro::lookupWritesTheChosenCode()
     janela().regra = regra;
     mostra(janela());
     janela().cidade->defineCodigo(QStringLiteral("1"));
-    // The lookup is modal: it is always left, so a fault cannot hang the test.
-    QString tipo;
-    QTimer::singleShot(0, this, [&] {
-        QWidget *modal = modalAtivo();
-        if (!modal || modal->objectName() != QLatin1String("FrmConsulta")) {
-            if (modal)
-                modal->close();
-            return;
-        }
-        FrmConsulta &consulta = forms::instance<FrmConsulta>();
-        tipo = consulta.cTipoConsula;
-        auto *grid = consulta.control<forms::Grid>(QStringLiteral("Grid1"));
-        for (int r = 1; r < grid->rows(); ++r)
-            if (grid->textMatrix(r, 0) == QString::number(jundiai))
-                grid->setRow(r);
-        if (aceita)
-            QTest::mouseClick(consulta.control<QPushButton>(QStringLiteral("CmdOk")), Qt::LeftButton);
-        else
-            QTest::keyClick(grid, Qt::Key_Escape);
-        if (consulta.isLoaded())
-            consulta.close();
-    });
+    QString aberta;
+    respondeConsulta(this, jundiai, aceita, aberta);
     if (comF12) {
         ctl(janela(), "Text3")->setFocus(Qt::MouseFocusReason);
         QTest::keyClick(ctl(janela(), "Text3"), Qt::Key_F12);
@@ -436,7 +441,8 @@ void TestJanelaCadastro::lookupWritesTheChosenCode()
         QTest::mouseClick(ctl<QPushButton>(janela(), "Command1"), Qt::LeftButton);
     }
     QTRY_VERIFY(!forms::instance<FrmConsulta>().isLoaded());
-    QCOMPARE(tipo, QStringLiteral("Cidades"));
+    QCOMPARE(aberta, QStringLiteral("FrmConsulta"));
+    QCOMPARE(forms::instance<FrmConsulta>().cTipoConsula, QStringLiteral("Cidades"));
     QCOMPARE(ctl(janela(), "Text3")->text(), aceita ? QString::number(jundiai) : QStringLiteral("1"));
     QCOMPARE(ctl(janela(), "Textcidade")->text(), aceita ? QStringLiteral("Jundiaí") : QStringLiteral("Não Informada"));
     QVERIFY_BOXES(boxes);
@@ -541,29 +547,14 @@ void TestJanelaCadastro::documentLookups()
     QVERIFY(!caixa->nome()->text().isEmpty());
     const QString nomeAntes = caixa->nome()->text();
     QString aberta;
-    bool modoConsulta = false;
-    QTimer::singleShot(0, this, [&] {
-        QWidget *modal = modalAtivo();
-        aberta = modal ? modal->objectName() : QString();
-        modoConsulta = !forms::instance<FrmConsultaClientes>().bChamadaDoCadastro;
-        if (!modal)
-            return;
-        auto *grid = modal->findChild<forms::Grid *>(QStringLiteral("Grid1"));
-        for (int r = 1; grid && r < grid->rows(); ++r)
-            if (grid->textMatrix(r, 0) == QString::number(escolhido))
-                grid->setRow(r);
-        const char *aceitar = cliente ? "Command1" : "CmdOk";
-        if (aceita && grid)
-            QTest::mouseClick(modal->findChild<QPushButton *>(QString::fromLatin1(aceitar)), Qt::LeftButton);
-        else
-            QTest::keyClick(modal, Qt::Key_Escape);
-        QTRY_VERIFY(!modal->isVisible());
-    });
+    respondeConsulta(this, escolhido, aceita, aberta);
     caixa->codigo()->setFocus(Qt::MouseFocusReason);
     QTest::keyClick(caixa->codigo(), Qt::Key_F12);
     QCOMPARE(aberta, cliente ? QStringLiteral("FrmConsultaClientes") : QStringLiteral("FrmConsulta"));
     if (cliente)
-        QVERIFY(modoConsulta);
+        QVERIFY(!forms::instance<FrmConsultaClientes>().bChamadaDoCadastro); // its lookup mode
+    else
+        QCOMPARE(forms::instance<FrmConsulta>().cTipoConsula, QStringLiteral("Condições"));
     QCOMPARE(caixa->codigo()->text(), aceita ? QString::number(escolhido) : antes);
     QCOMPARE(caixa->nome()->text(), aceita ? (cliente ? QStringLiteral("João Pereira") : QStringLiteral("30 \\ 60"))
                                            : nomeAntes);

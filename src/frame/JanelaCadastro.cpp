@@ -40,6 +40,65 @@ JanelaCadastro::JanelaCadastro(const QString &className, Configuracao configurac
 {
 }
 
+// The field's control, placed into its row; `estica` tells whether it
+// stretches across the row (its "*" then goes to the grid's last column).
+QWidget *JanelaCadastro::criaControle(const Campo &c, QWidget *pai, QHBoxLayout *linha, bool &estica)
+{
+    estica = c.largura == 0;
+    switch (c.tipo) {
+    case Tipo::Texto: {
+        auto *box = new QLineEdit(pai);
+        box->setObjectName(c.nome);
+        if (c.tamanho > 0)
+            box->setMaxLength(c.tamanho);
+        if (c.largura > 0)
+            box->setFixedWidth(c.largura);
+        if (c.obrigatorio)
+            define_tag(box, QStringLiteral("*"));
+        if (c.somenteLeitura) {
+            box->setReadOnly(true);
+            box->setFocusPolicy(Qt::ClickFocus);
+        }
+        if (c.teclas != 0)
+            onKeyPress(box, [box, tipo = c.teclas](int &k) { filtra_tecla(box, tipo, k); });
+        if (c.formato != 0)
+            onValidate(box, [box, tipo = c.formato](bool &) { formata_campo(box, tipo); });
+        m_caixas.insert(c.nome, box);
+        linha->addWidget(box, estica ? 1 : 0);
+        return box;
+    }
+    case Tipo::Lista: {
+        auto *combo = new QComboBox(pai);
+        combo->setObjectName(c.nome);
+        combo->setEditable(false);
+        combo->addItems(c.itens);
+        combo->setCurrentIndex(-1);
+        if (c.largura > 0)
+            combo->setFixedWidth(c.largura);
+        m_listas.insert(c.nome, combo);
+        linha->addWidget(combo, estica ? 1 : 0);
+        return combo;
+    }
+    case Tipo::Codigo: {
+        CaixaCodigo::Configuracao cfg = c.codigo;
+        cfg.nomeCodigo = c.nome;
+        cfg.obrigatorio = cfg.obrigatorio || c.obrigatorio;
+        if (c.tamanho > 0)
+            cfg.tamanho = c.tamanho;
+        if (c.largura > 0)
+            cfg.largura = c.largura;
+        if (!c.dica.isEmpty())
+            cfg.dica = c.dica;
+        auto *codigo = new CaixaCodigo(*this, pai, cfg);
+        m_codigos.insert(c.nome, codigo);
+        linha->addLayout(codigo->linha(), 1);
+        estica = false; // the name box stretches, and the row brings its own "*"
+        return codigo->codigo();
+    }
+    }
+    return nullptr;
+}
+
 void JanelaCadastro::build(QWidget *window)
 {
     auto *corpo = cria_moldura(window, m_cfg.cabecalho, m_cfg.icone, m_cfg.reserva);
@@ -89,69 +148,16 @@ void JanelaCadastro::build(QWidget *window)
 
         auto *linha = new QHBoxLayout;
         linha->setSpacing(6);
-        QWidget *controle = nullptr;
-        bool estica = c.largura == 0;
-        switch (c.tipo) {
-        case Tipo::Texto: {
-            auto *box = new QLineEdit(pai);
-            box->setObjectName(c.nome);
-            if (c.tamanho > 0)
-                box->setMaxLength(c.tamanho);
-            if (c.largura > 0)
-                box->setFixedWidth(c.largura);
-            if (c.obrigatorio)
-                define_tag(box, QStringLiteral("*"));
-            if (c.somenteLeitura) {
-                box->setReadOnly(true);
-                box->setFocusPolicy(Qt::ClickFocus);
-            }
-            if (c.teclas != 0)
-                onKeyPress(box, [box, tipo = c.teclas](int &k) { filtra_tecla(box, tipo, k); });
-            if (c.formato != 0)
-                onValidate(box, [box, tipo = c.formato](bool &) { formata_campo(box, tipo); });
-            m_caixas.insert(c.nome, box);
-            controle = box;
-            linha->addWidget(box, estica ? 1 : 0);
-            break;
-        }
-        case Tipo::Lista: {
-            auto *combo = new QComboBox(pai);
-            combo->setObjectName(c.nome);
-            combo->setEditable(false);
-            combo->addItems(c.itens);
-            combo->setCurrentIndex(-1);
-            if (c.largura > 0)
-                combo->setFixedWidth(c.largura);
-            m_listas.insert(c.nome, combo);
-            controle = combo;
-            linha->addWidget(combo, estica ? 1 : 0);
-            break;
-        }
-        case Tipo::Codigo: {
-            CaixaCodigo::Configuracao cfg = c.codigo;
-            cfg.nomeCodigo = c.nome;
-            cfg.obrigatorio = cfg.obrigatorio || c.obrigatorio;
-            if (c.tamanho > 0)
-                cfg.tamanho = c.tamanho;
-            if (c.largura > 0)
-                cfg.largura = c.largura;
-            if (!c.dica.isEmpty())
-                cfg.dica = c.dica;
-            auto *codigo = new CaixaCodigo(*this, pai, cfg);
-            m_codigos.insert(c.nome, codigo);
-            controle = codigo->codigo();
-            linha->addLayout(codigo->linha(), 1);
-            estica = false; // the name box stretches, and the row brings its own "*"
-            break;
-        }
-        }
+        bool estica = false;
+        QWidget *controle = criaControle(c, pai, linha, estica);
         if (!c.dica.isEmpty())
             controle->setToolTip(c.dica);
         if (!c.sufixo.isEmpty())
             linha->addWidget(new QLabel(c.sufixo, pai));
         if (c.obrigatorio && c.tipo != Tipo::Codigo && !estica)
             linha->addWidget(asterisco(pai));
-        ordem << controle;
+        if (controle->focusPolicy() & Qt::TabFocus)
+            ordem << controle;
         const qsizetype antes = pai->children().size();
         completaLinha(c.nome, pai, linha);
         for (QObject *o : pai->children().mid(antes))
@@ -507,33 +513,22 @@ void JanelaCadastro::formUnload()
     CmdSair = nullptr;
 }
 
-QLineEdit *JanelaCadastro::caixa(const QString &campo) const
+namespace {
+
+template<class T>
+T *achado(const QHash<QString, T *> &controles, const QString &campo)
 {
-    QLineEdit *box = m_caixas.value(campo);
-    Q_ASSERT_X(box, "JanelaCadastro::caixa", qPrintable(campo));
-    return box;
+    T *controle = controles.value(campo);
+    Q_ASSERT_X(controle, "JanelaCadastro", qPrintable(QStringLiteral("no field %1").arg(campo)));
+    return controle;
 }
 
-QComboBox *JanelaCadastro::lista(const QString &campo) const
-{
-    QComboBox *combo = m_listas.value(campo);
-    Q_ASSERT_X(combo, "JanelaCadastro::lista", qPrintable(campo));
-    return combo;
-}
+} // namespace
 
-CaixaCodigo *JanelaCadastro::caixaCodigo(const QString &campo) const
-{
-    CaixaCodigo *codigo = m_codigos.value(campo);
-    Q_ASSERT_X(codigo, "JanelaCadastro::caixaCodigo", qPrintable(campo));
-    return codigo;
-}
-
-QLabel *JanelaCadastro::rotulo(const QString &campo) const
-{
-    QLabel *label = m_rotulos.value(campo);
-    Q_ASSERT_X(label, "JanelaCadastro::rotulo", qPrintable(campo));
-    return label;
-}
+QLineEdit *JanelaCadastro::caixa(const QString &campo) const { return achado(m_caixas, campo); }
+QComboBox *JanelaCadastro::lista(const QString &campo) const { return achado(m_listas, campo); }
+CaixaCodigo *JanelaCadastro::caixaCodigo(const QString &campo) const { return achado(m_codigos, campo); }
+QLabel *JanelaCadastro::rotulo(const QString &campo) const { return achado(m_rotulos, campo); }
 
 // The first field that takes the focus from the keyboard, where a new or loaded record starts.
 QWidget *JanelaCadastro::primeiroCampo() const

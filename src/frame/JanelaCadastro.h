@@ -26,6 +26,7 @@
 #include <QStyle>
 
 class QBoxLayout;
+class QHBoxLayout;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -171,6 +172,7 @@ protected:
     QPushButton *CmdSair = nullptr;
 
 private:
+    QWidget *criaControle(const Campo &campo, QWidget *pai, QHBoxLayout *linha, bool &estica);
     bool carrega();
     void escreve(const Campo &campo, const data::Value &valor);
     bool valoresGravados(QStringList &colunas, QList<data::Value> &valores);
