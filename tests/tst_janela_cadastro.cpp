@@ -9,6 +9,7 @@
 #include "frame/CaixaCodigo.h"
 #include "frame/FrmConsulta.h"
 #include "frame/Inicio.h"
+#include "frame/JanelaCadastro.h"
 #include "frame/Janelas.h"
 #include "frame/Rotinas.h"
 #include "registrations/FrmCadCidades.h"
@@ -20,6 +21,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -94,7 +96,57 @@ protected:
     void keyPress(int &keyAscii) override { avanca_com_enter(*this, keyAscii); }
 };
 
+// A registration window of the shape the technician window will have: two
+// pages, a decimal preset to 0 whose Enter brings the second page forward, a
+// city that must exist, a previewed key, and a frame of its own below the fields.
+class JanelaDuasPaginas : public JanelaCadastro
+{
+public:
+    JanelaDuasPaginas() : JanelaCadastro(QStringLiteral("JanelaDuasPaginas"), configuracao()) {}
+    bool binclusao = true;
+    int codigo_tecnico = 0;
+
+protected:
+    bool novoRegistro() const override { return binclusao; }
+    int codigoRegistro() const override { return codigo_tecnico; }
+    void criaExtras(QWidget *janela, QVBoxLayout *corpo) override
+    {
+        auto *extra = new QPushButton(QStringLiteral("Extra"), janela);
+        extra->setObjectName(QStringLiteral("Extra"));
+        corpo->addWidget(extra);
+    }
+
+private:
+    static Configuracao configuracao()
+    {
+        using C = Campo;
+        Configuracao c;
+        c.cabecalho = QStringLiteral("Técnicos");
+        c.tabela = QStringLiteral("tecnico");
+        c.gerador = QStringLiteral("codigo_tecnico");
+        c.paginas = {QStringLiteral("Dados Principais"), QStringLiteral("Dados Residênciais")};
+        c.campos = {
+            C{.nome = QStringLiteral("Text11"), .rotulo = QStringLiteral("Código"), .coluna = QStringLiteral("ncodigo"),
+              .largura = 90, .somenteLeitura = true},
+            C{.nome = QStringLiteral("Text1"), .rotulo = QStringLiteral("Nome"), .tamanho = 50, .obrigatorio = true,
+              .coluna = QStringLiteral("cfantasia"), .conversao = Conversao::Proper},
+            C{.nome = QStringLiteral("Text2"), .rotulo = QStringLiteral("Comissão"), .tamanho = 4, .obrigatorio = true,
+              .teclas = CampoDecimal, .formato = CampoInteiro, .coluna = QStringLiteral("ncomissao"),
+              .conversao = Conversao::Decimal, .largura = 60, .mudaPagina = true, .inicial = QStringLiteral("0"),
+              .sufixo = QStringLiteral("%")},
+            C{.nome = QStringLiteral("Text3"), .rotulo = QStringLiteral("Cidade"), .tipo = Tipo::Codigo, .pagina = 1,
+              .tamanho = 50, .obrigatorio = true, .coluna = QStringLiteral("ncidade"),
+              .codigo = FrmCadCidades::caixaCodigo(QStringLiteral("Text3"), QStringLiteral("Textcidade"),
+                                                   QStringLiteral("Command1"), CaixaCodigo::Regra::RegistroNaoLocalizado)},
+            C{.nome = QStringLiteral("Text10"), .rotulo = QStringLiteral("Obs"), .pagina = 1, .tamanho = 100,
+              .coluna = QStringLiteral("cobs")},
+        };
+        return c;
+    }
+};
+
 JanelaComCodigo &janela() { return forms::instance<JanelaComCodigo>(); }
+JanelaDuasPaginas &tecnicos() { return forms::instance<JanelaDuasPaginas>(); }
 JanelaDocumento &documento() { return forms::instance<JanelaDocumento>(); }
 FrmCadCidades &cidades() { return forms::instance<FrmCadCidades>(); }
 FrmCadEstabelecimento &estabelecimento() { return forms::instance<FrmCadEstabelecimento>(); }
@@ -158,6 +210,7 @@ private slots:
     void cleanup()
     {
         janela().unload();
+        tecnicos().unload();
         documento().unload();
         forms::instance<FrmCadCliente>().binclusao = false;
         forms::instance<FrmCadCliente>().unload();
@@ -191,6 +244,8 @@ private slots:
     void documentNewRecords_data();
     void documentNewRecords();
     void savingARecordDeletedElsewhereIsRefused();
+    void twoPagesDecimalAndACityThatMustExist();
+    void aNumberThatDoesNotReadIsRefusedBeforeAnyStatement();
 
 private:
     std::unique_ptr<testing::FreshDatabase> m_db;
@@ -606,6 +661,78 @@ void TestJanelaCadastro::savingARecordDeletedElsewhereIsRefused()
     QVERIFY_BOXES(boxes);
     QVERIFY(estabelecimento().window()->isVisible()); // not closed as if it had saved
     QCOMPARE(ctl(estabelecimento(), "Text1")->text(), QStringLiteral("Oficina Modelo"));
+}
+
+void TestJanelaCadastro::twoPagesDecimalAndACityThatMustExist()
+{
+    testing::BoxScript boxes;
+    boxes.expect(NaoLocalizado);
+    const int campinas = insereCidade(QStringLiteral("Campinas"), QStringLiteral("SP"));
+    const int proximo = conta(QStringLiteral("select gen_id(codigo_tecnico, 0) from rdb$database")) + 1;
+    mostra(tecnicos());
+    auto *paginas = ctl<QTabWidget>(tecnicos(), "SSTab1");
+    QCOMPARE(ctl(tecnicos(), "Text11")->text(), QString::number(proximo));
+    QCOMPARE(ctl(tecnicos(), "Text2")->text(), QStringLiteral("0"));
+    QCOMPARE(conta(QStringLiteral("select count(*) from tecnico")), 0); // only a preview
+    QCOMPARE(foco(), ctl(tecnicos(), "Text1"));
+    digita(foco(), QStringLiteral("joão pereira"));
+    QTest::keyClick(foco(), Qt::Key_Return);
+    QCOMPARE(foco(), ctl(tecnicos(), "Text2"));
+    ctl(tecnicos(), "Text2")->selectAll();
+    digita(foco(), QStringLiteral("12,5"));
+    QTest::keyClick(foco(), Qt::Key_Return); // the second page, on the city code
+    QCOMPARE(paginas->currentIndex(), 1);
+    QCOMPARE(foco(), ctl(tecnicos(), "Text3"));
+    digita(foco(), QStringLiteral("77"));
+    QTest::keyClick(foco(), Qt::Key_Return);
+    QTRY_COMPARE(foco(), ctl(tecnicos(), "Text3")); // no such city: the focus stays
+    QCOMPARE(boxes.shown().size(), 1);
+    ctl(tecnicos(), "Text3")->selectAll();
+    digita(foco(), QString::number(campinas));
+    QTest::keyClick(foco(), Qt::Key_Return);
+    QCOMPARE(ctl(tecnicos(), "Textcidade")->text(), QStringLiteral("Campinas"));
+    // Tab order: the fields, then the window's own controls, then the buttons.
+    QCOMPARE(foco(), ctl(tecnicos(), "Text10"));
+    QTest::keyClick(foco(), Qt::Key_Tab);
+    QCOMPARE(foco()->objectName(), QStringLiteral("Extra"));
+    QTest::keyClick(foco(), Qt::Key_Tab);
+    QCOMPARE(foco(), ctl<QPushButton>(tecnicos(), "CmdOk"));
+    QTest::keyClick(foco(), Qt::Key_Return);
+    QVERIFY_BOXES(boxes);
+
+    const auto t = conexao.query(
+        data::SqlStatement("select cfantasia, ncomissao, ncidade from tecnico where ncodigo = ?", {proximo}));
+    QCOMPARE(t->rows.size(), 1);
+    QCOMPARE(t->rows[0][0].toString(), QStringLiteral("João Pereira"));
+    QCOMPARE(t->rows[0][1].toDecimal(), data::Decimal::fromUnits(125000)); // 12.5, exact
+    QCOMPARE(t->rows[0][2].toInt(), campinas);
+    // The next technician: empty boxes, the commission preset again, a fresh preview, the first page.
+    QVERIFY(tecnicos().window()->isVisible());
+    QCOMPARE(ctl(tecnicos(), "Text11")->text(), QString::number(proximo + 1));
+    QCOMPARE(ctl(tecnicos(), "Text1")->text(), QString());
+    QCOMPARE(ctl(tecnicos(), "Text2")->text(), QStringLiteral("0"));
+    QCOMPARE(ctl(tecnicos(), "Text3")->text(), QString());
+    QCOMPARE(paginas->currentIndex(), 0);
+    QCOMPARE(foco(), ctl(tecnicos(), "Text1"));
+}
+
+void TestJanelaCadastro::aNumberThatDoesNotReadIsRefusedBeforeAnyStatement()
+{
+    // A value the box got without being left (its leave normalises what is typed).
+    testing::BoxScript boxes;
+    boxes.expect(QStringLiteral("O campo \"Comissão\" não contém um número válido. Por favor verifique!"));
+    mostra(tecnicos());
+    preenche(tecnicos(), "Text1", QStringLiteral("ana"));
+    ctl<QTabWidget>(tecnicos(), "SSTab1")->setCurrentIndex(1);
+    preenche(tecnicos(), "Text3", QStringLiteral("1"));
+    QTest::keyClick(foco(), Qt::Key_Tab);
+    ctl(tecnicos(), "Text2")->setText(QStringLiteral("1,2,3"));
+    tecnicos().CmdOk_Click();
+    QVERIFY_BOXES(boxes);
+    QCOMPARE(conta(QStringLiteral("select count(*) from tecnico")), 0);
+    // The page comes forward with the field to mend.
+    QCOMPARE(ctl<QTabWidget>(tecnicos(), "SSTab1")->currentIndex(), 0);
+    QTRY_COMPARE(foco(), ctl(tecnicos(), "Text2"));
 }
 
 QTEST_MAIN(TestJanelaCadastro)

@@ -10,10 +10,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -31,6 +33,20 @@ qsizetype caracteres(const QString &texto)
 QString semAtalho(QString texto)
 {
     return texto.remove(u'&');
+}
+
+// The controls that `cria` makes under `raiz` and that take the focus by Tab, in their order.
+template<class F>
+QList<QWidget *> criadosComTab(QWidget *raiz, F cria)
+{
+    const QList<QWidget *> antes = raiz->findChildren<QWidget *>();
+    const QSet<QWidget *> existentes(antes.begin(), antes.end());
+    cria();
+    QList<QWidget *> novos;
+    for (QWidget *w : raiz->findChildren<QWidget *>())
+        if (!existentes.contains(w) && (w->focusPolicy() & Qt::TabFocus))
+            novos << w;
+    return novos;
 }
 
 } // namespace
@@ -108,7 +124,7 @@ void JanelaCadastro::build(QWidget *window)
     // it, the red "*" of a box that stretches across the row.
     QList<QWidget *> folhas;
     if (m_cfg.paginas.isEmpty()) {
-        auto *campos = new QWidget(window);
+        QWidget *campos = m_cfg.quadro.isEmpty() ? new QWidget(window) : new QGroupBox(m_cfg.quadro, window);
         campos->setObjectName(QStringLiteral("Campos"));
         folhas << campos;
         corpo->addWidget(campos);
@@ -128,7 +144,7 @@ void JanelaCadastro::build(QWidget *window)
         auto *grade = new QGridLayout(folha);
         grade->setHorizontalSpacing(8);
         grade->setVerticalSpacing(8);
-        if (!m_abas)
+        if (!m_abas && m_cfg.quadro.isEmpty())
             grade->setContentsMargins(0, 0, 0, 0);
         // The right half takes the spare width, so that a second label stands right after the box before it.
         grade->setColumnStretch(3, 1);
@@ -158,11 +174,7 @@ void JanelaCadastro::build(QWidget *window)
             linha->addWidget(asterisco(pai));
         if (controle->focusPolicy() & Qt::TabFocus)
             ordem << controle;
-        const qsizetype antes = pai->children().size();
-        completaLinha(c.nome, pai, linha);
-        for (QObject *o : pai->children().mid(antes))
-            if (auto *w = qobject_cast<QWidget *>(o); w && (w->focusPolicy() & Qt::TabFocus))
-                ordem << w;
+        ordem << criadosComTab(pai, [&] { completaLinha(c.nome, pai, linha); });
         if (c.tipo != Tipo::Codigo && !estica)
             linha->addStretch(1);
 
@@ -192,16 +204,14 @@ void JanelaCadastro::build(QWidget *window)
     for (int p = 0; p < grades.size(); ++p)
         grades[p]->setRowStretch(linhas[p], 1);
 
+    ordem << criadosComTab(window, [&] { criaExtras(window, corpo); });
+
     QHBoxLayout *botoes = cria_barra_gravar(window, corpo, CmdOk, CmdSair);
     auto *proprios = new QHBoxLayout;
     proprios->setSpacing(8);
     botoes->insertLayout(1, proprios);
-    const qsizetype antesDosBotoes = window->children().size();
-    criaBotoes(window, proprios);
-    ordem << CmdOk << CmdSair;
-    for (QObject *o : window->children().mid(antesDosBotoes))
-        if (auto *w = qobject_cast<QWidget *>(o); w && (w->focusPolicy() & Qt::TabFocus))
-            ordem << w;
+    const QList<QWidget *> botoesProprios = criadosComTab(window, [&] { criaBotoes(window, proprios); });
+    ordem << CmdOk << CmdSair << botoesProprios;
     for (int i = 1; i < ordem.size(); ++i)
         QWidget::setTabOrder(ordem[i - 1], ordem[i]);
 

@@ -112,6 +112,7 @@ public:
         QList<Campo> campos = {};   // in tab order
         QStringList paginas = {};   // the titles of the tab pages; empty: no tabs
         QString nomePaginas = QStringLiteral("SSTab1"); // objectName of the tabs
+        QString quadro = {};        // without pages: the title of a frame around the fields; empty: none
         int largura = 0;            // the least width of the fields (of the tabs), in pixels
         bool teclaF5 = true;        // F5 moves the focus to "&Gravar"
         bool bloqueiaApostrofo = true;
@@ -144,6 +145,8 @@ protected:
     {
         Q_UNUSED(campo) Q_UNUSED(pai) Q_UNUSED(linha)
     }
+    // Its own controls below the fields, above the line of the buttons (a list, a frame):
+    virtual void criaExtras(QWidget *janela, QVBoxLayout *corpo) { Q_UNUSED(janela) Q_UNUSED(corpo) }
     // Its own buttons, after "&Gravar" (last in the tab order):
     virtual void criaBotoes(QWidget *janela, QBoxLayout *linha) { Q_UNUSED(janela) Q_UNUSED(linha) }
     // Its own handlers, once every control exists:
