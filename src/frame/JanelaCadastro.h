@@ -12,7 +12,26 @@
 // record gets its key, its fields (box, label, page, length, required, key
 // filter, column and conversion at save), its header; and, in the hooks
 // below, what its own rules add (a document test, a relabelling, a locked
-// record).
+// record). FrmCadCidades is the whole of it:
+//
+//     class FrmCadCidades : public JanelaCadastro {
+//     public:
+//         FrmCadCidades();    // JanelaCadastro("FrmCadCidades", configuracao())
+//         bool binclusao = false;
+//         int codigo_cidade = 0;
+//     protected:
+//         bool novoRegistro() const override { return binclusao; }
+//         int codigoRegistro() const override { return codigo_cidade; }
+//     };
+//
+//     c.cabecalho = "Cadastro de cidades"; c.tabela = "cidade";
+//     c.novaChave = NovaChave::Previa; c.gerador = "codigo_cidade";
+//     c.campos = {
+//         {.nome = "Text11", .rotulo = "Código", .coluna = "ncodigo", .largura = 90, .somenteLeitura = true},
+//         {.nome = "Text1", .rotulo = "Nome", .tamanho = 50, .obrigatorio = true, .coluna = "cnome",
+//          .conversao = Conversao::Proper, .largura = 340},
+//         {.nome = "Text2", .rotulo = "UF", .tamanho = 2, .obrigatorio = true, .coluna = "cuf",
+//          .conversao = Conversao::Maiusculas, .largura = 50}};
 
 #include "CaixaCodigo.h"
 #include "Janelas.h"
