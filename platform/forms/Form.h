@@ -60,6 +60,11 @@ public:
     // the validation of the control being left runs first.
     void focusNext(bool backwards = false);
 
+    // Handlers of one control: the window's own, or those of a piece it hosts (a code box).
+    void onKeyDown(QWidget *w, std::function<void(int &keyCode, Qt::KeyboardModifiers shift)> f);
+    void onKeyPress(QWidget *w, std::function<void(int &keyAscii)> f);
+    void onValidate(QWidget *w, std::function<void(bool &cancel)> f);
+
 protected:
     // Creates the top-level widget; a dialog unless overridden.
     virtual QWidget *createWindow(QWidget *parent);
@@ -74,10 +79,6 @@ protected:
     virtual void keyPress(int &keyAscii) { Q_UNUSED(keyAscii) }
 
     void setKeyPreview(bool on) { m_keyPreview = on; }
-    // Handlers of one control.
-    void onKeyDown(QWidget *w, std::function<void(int &keyCode, Qt::KeyboardModifiers shift)> f);
-    void onKeyPress(QWidget *w, std::function<void(int &keyAscii)> f);
-    void onValidate(QWidget *w, std::function<void(bool &cancel)> f);
     // A control that does not run the validation of the control the focus leaves (a cancel button).
     static void setCausesValidation(QWidget *w, bool causes);
     // The button clicked by Esc, and the button clicked by Enter.

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -51,6 +52,33 @@ teclas_de_consulta(std::function<void()> consulta, std::function<void()> cadastr
     };
 }
 
+QIcon icone_tema(const QString &nome, QStyle::StandardPixmap reserva)
+{
+    for (const QString &n : {nome, nome + QStringLiteral("-symbolic")}) {
+        if (!QIcon::hasThemeIcon(n))
+            continue;
+        const QIcon icone = QIcon::fromTheme(n);
+        if (!icone.isNull())
+            return icone;
+    }
+    return QApplication::style()->standardIcon(reserva);
+}
+
+bool le_codigo(const QString &texto, int &codigo)
+{
+    if (texto.isEmpty())
+        return false;
+    for (const QChar c : texto)
+        if (c < u'0' || c > u'9')
+            return false;
+    bool ok = false;
+    const int n = texto.toInt(&ok);
+    if (!ok)
+        return false;
+    codigo = n;
+    return true;
+}
+
 QWidget *cria_cabecalho(QWidget *pai, const QString &texto, const QString &icone,
                         QStyle::StandardPixmap reserva)
 {
@@ -67,10 +95,7 @@ QWidget *cria_cabecalho(QWidget *pai, const QString &texto, const QString &icone
     layout->setSpacing(12);
     auto *imagem = new QLabel(faixa);
     imagem->setObjectName(QStringLiteral("CabecalhoImagem"));
-    QIcon icon = QIcon::fromTheme(icone);
-    if (icon.isNull())
-        icon = QApplication::style()->standardIcon(reserva);
-    imagem->setPixmap(icon.pixmap(32, 32));
+    imagem->setPixmap(icone_tema(icone, reserva).pixmap(32, 32));
     auto *titulo = new QLabel(texto, faixa);
     titulo->setObjectName(QStringLiteral("CabecalhoTexto"));
     QFont f = titulo->font();
@@ -108,7 +133,7 @@ QLabel *asterisco(QWidget *pai)
     return label;
 }
 
-void cria_barra_gravar(QWidget *janela, QVBoxLayout *corpo, QPushButton *&CmdOk, QPushButton *&CmdSair)
+QHBoxLayout *cria_barra_gravar(QWidget *janela, QVBoxLayout *corpo, QPushButton *&CmdOk, QPushButton *&CmdSair)
 {
     auto *linha = new QFrame(janela);
     linha->setFrameShape(QFrame::HLine);
@@ -126,12 +151,13 @@ void cria_barra_gravar(QWidget *janela, QVBoxLayout *corpo, QPushButton *&CmdOk,
     botoes->addStretch(1);
     botoes->addWidget(CmdSair);
     corpo->addLayout(botoes);
+    return botoes;
 }
 
-void mostra_proximo_codigo(QLineEdit *box, const char *previa)
+void mostra_proximo_codigo(QLineEdit *box, const data::SqlStatement &previa)
 {
     try {
-        rs.open(data::SqlStatement(previa), conexao);
+        rs.open(previa, conexao);
         box->setText(QString::number(rs.field(u"gen_id").toInt() + 1));
         rs.close();
     } catch (const data::DbError &e) {

@@ -12,6 +12,8 @@
 #include <QStyle>
 #include <functional>
 
+class QHBoxLayout;
+class QIcon;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -41,6 +43,15 @@ void foca_com_f5(int &keyCode, QWidget *alvo);
 std::function<void(int &keyCode, Qt::KeyboardModifiers shift)>
 teclas_de_consulta(std::function<void()> consulta, std::function<void()> cadastro);
 
+// An icon of the desktop's theme (or its "-symbolic" form); `reserva`, one of the
+// style's own pictures, where the theme has neither.
+QIcon icone_tema(const QString &nome, QStyle::StandardPixmap reserva);
+
+// The record a typed code names: digits alone (leading zeros allowed), within
+// the range of a key. Any other text (empty, a sign, a blank, a letter, a
+// number too big for a key) names no record and gives false.
+bool le_codigo(const QString &texto, int &codigo);
+
 // The white strip across the top of the registration and search windows:
 // an icon from the desktop's theme and the header text in large bold type.
 // `reserva` is shown where the theme has no such icon.
@@ -58,13 +69,14 @@ QVBoxLayout *cria_moldura(QWidget *janela, const QString &cabecalho, const QStri
 QLabel *asterisco(QWidget *pai);
 
 // The bottom of a registration window: a sunken line across the body, then
-// "&Gravar" (CmdOk) at the left and "&Sair" (CmdSair) at the right.
-void cria_barra_gravar(QWidget *janela, QVBoxLayout *corpo, QPushButton *&CmdOk, QPushButton *&CmdSair);
+// "&Gravar" (CmdOk) at the left and "&Sair" (CmdSair) at the right. Returns the
+// row of buttons, where a window adds its own after "&Gravar".
+QHBoxLayout *cria_barra_gravar(QWidget *janela, QVBoxLayout *corpo, QPushButton *&CmdOk, QPushButton *&CmdSair);
 
 // A new record's probable code, the generator's next value, read by `previa`
 // ("select gen_id(...,0) ...") into `box`. A refused read is reported and the
 // box is left as it was: only the preview is missing, the record can still be saved.
-void mostra_proximo_codigo(QLineEdit *box, const char *previa);
+void mostra_proximo_codigo(QLineEdit *box, const data::SqlStatement &previa);
 
 // Opens `consulta` into `registros`; a refused query is reported, the result
 // set is closed and false is returned.

@@ -1,14 +1,11 @@
 #pragma once
 
-#include "forms/Form.h"
-
-class QLineEdit;
-class QPushButton;
+#include "frame/JanelaCadastro.h"
 
 // Creates and edits one city. A new city shows the code it will probably get
 // (the generator's next value); the row is inserted at "&Gravar", when the
 // database gives its real key, and the next new city is prepared at once.
-class FrmCadCidades : public forms::Form
+class FrmCadCidades : public JanelaCadastro
 {
     Q_OBJECT
 public:
@@ -17,19 +14,13 @@ public:
     bool binclusao = false; // true: a new city; false: the city codigo_cidade
     int codigo_cidade = 0;
 
-    // Fills the window from the city codigo_cidade.
-    void mostra_dados();
+    // The code box of a city in another window (the client's, the establishment's):
+    // the city's name beside the code, the city lookup behind F12 and "...", a
+    // new city behind F11. The window names the boxes and chooses the rule.
+    static CaixaCodigo::Configuracao caixaCodigo(const QString &codigo, const QString &nome, const QString &botao,
+                                                 CaixaCodigo::Regra regra);
 
 protected:
-    void build(QWidget *window) override;
-    void formLoad() override;
-    void keyDown(int &keyCode, Qt::KeyboardModifiers shift) override;
-    void keyPress(int &keyAscii) override;
-
-private:
-    void carrega();
-    void CmdOk_Click();
-
-    QLineEdit *Text11 = nullptr, *Text1 = nullptr, *Text2 = nullptr;
-    QPushButton *CmdOk = nullptr, *CmdSair = nullptr;
+    bool novoRegistro() const override { return binclusao; }
+    int codigoRegistro() const override { return codigo_cidade; }
 };
