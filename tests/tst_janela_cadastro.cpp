@@ -151,17 +151,6 @@ JanelaDocumento &documento() { return forms::instance<JanelaDocumento>(); }
 FrmCadCidades &cidades() { return forms::instance<FrmCadCidades>(); }
 FrmCadEstabelecimento &estabelecimento() { return forms::instance<FrmCadEstabelecimento>(); }
 
-void preenche(forms::Form &f, const char *name, const QString &texto)
-{
-    QLineEdit *box = ctl(f, name);
-    box->setFocus(Qt::MouseFocusReason);
-    box->selectAll();
-    if (texto.isEmpty())
-        QTest::keyClick(box, Qt::Key_Backspace);
-    else
-        digita(box, texto);
-}
-
 // Answers the lookup that is about to open (the generic lookup or the client
 // search): notes its name, picks the row of `codigo` and accepts it, or leaves
 // with Esc. It is always left, so a fault cannot hang the test.
