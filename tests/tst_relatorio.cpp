@@ -728,6 +728,8 @@ void TestRelatorio::previewPagesAndZooms()
     QString titulo;
     QVERIFY(naJanela([&](report::PreviewWindow *w) {
         titulo = w->windowTitle();
+        if (!qEnvironmentVariableIsEmpty("MIRVANTA_REPORT_OUT"))
+            w->grab().save(pdf(QStringLiteral("janela.png")));
         auto *label = w->findChild<QLabel *>(QStringLiteral("Pagina"));
         auto *vista = w->findChild<QLabel *>(QStringLiteral("PaginaAtual"));
         paginas << label->text();

@@ -64,7 +64,7 @@ PreviewWindow::PreviewWindow(const ReportDocument &document, const QString &titl
     layout->addWidget(bar);
 
     QAction *print = addAction(QStringLiteral("Imprimir"), QStringLiteral("Imprimir"), QStringLiteral("document-print"),
-                               QStyle::SP_DialogSaveButton, &PreviewWindow::printReport);
+                               QStyle::SP_FileDialogDetailedView, &PreviewWindow::printReport);
     print->setShortcut(QKeySequence::Print);
     bar->addAction(print);
     bar->addAction(addAction(QStringLiteral("ExportarPdf"), QStringLiteral("Exportar PDF"),
@@ -90,11 +90,11 @@ PreviewWindow::PreviewWindow(const ReportDocument &document, const QString &titl
         if (auto *button = qobject_cast<QToolButton *>(bar->widgetForAction(a)))
             button->setToolButtonStyle(Qt::ToolButtonIconOnly);
     bar->addSeparator();
-    QAction *out = addAction(QStringLiteral("Reduzir"), QStringLiteral("Reduzir"), QStringLiteral("zoom-out"),
-                             QStyle::SP_ArrowDown, &PreviewWindow::zoomOut);
+    QAction *out = addAction(QStringLiteral("Reduzir"), QStringLiteral("Reduzir"), QStringLiteral("zoom-out"), -1,
+                             &PreviewWindow::zoomOut);
     out->setShortcut(QKeySequence::ZoomOut);
-    QAction *in = addAction(QStringLiteral("Ampliar"), QStringLiteral("Ampliar"), QStringLiteral("zoom-in"),
-                            QStyle::SP_ArrowUp, &PreviewWindow::zoomIn);
+    QAction *in = addAction(QStringLiteral("Ampliar"), QStringLiteral("Ampliar"), QStringLiteral("zoom-in"), -1,
+                            &PreviewWindow::zoomIn);
     in->setShortcut(QKeySequence::ZoomIn);
     bar->addAction(out);
     m_zoomBox = new QComboBox(bar);
@@ -106,9 +106,12 @@ PreviewWindow::PreviewWindow(const ReportDocument &document, const QString &titl
     m_zoomBox->setFocusPolicy(Qt::NoFocus);
     bar->addWidget(m_zoomBox);
     bar->addAction(in);
+    // Without the desktop's zoom icons the two buttons read "−" and "+".
+    out->setIconText(QStringLiteral("−"));
+    in->setIconText(QStringLiteral("+"));
     for (QAction *a : {out, in})
         if (auto *button = qobject_cast<QToolButton *>(bar->widgetForAction(a)))
-            button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+            button->setToolButtonStyle(a->icon().isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonIconOnly);
     bar->addSeparator();
     bar->addAction(addAction(QStringLiteral("Fechar"), QStringLiteral("Fechar"), QStringLiteral("window-close"),
                              QStyle::SP_DialogCloseButton, &PreviewWindow::reject));
@@ -127,6 +130,7 @@ PreviewWindow::PreviewWindow(const ReportDocument &document, const QString &titl
     layout->addWidget(m_scroll, 1);
 
     connect(m_zoomBox, &QComboBox::activated, this, &PreviewWindow::zoomChosen);
+    m_scroll->viewport()->installEventFilter(this);
 
     // The page's width at 100 %, as much height as the screen gives.
     const double pageWidth = m_doc.pageSize().width() / 25.4 * logicalDpiX();
@@ -136,14 +140,17 @@ PreviewWindow::PreviewWindow(const ReportDocument &document, const QString &titl
         size = size.boundedTo(room.size() - QSize(40, 60));
     }
     resize(size);
-    m_zoomBox->setCurrentIndex(int(ZoomSteps.indexOf(100)));
+    // The page opens as wide as the window.
+    m_fit = 1;
+    m_zoomBox->setCurrentIndex(m_zoomBox->findData(-1.0));
     showPage(0);
 }
 
 QAction *PreviewWindow::addAction(const QString &name, const QString &text, const QString &icon, int fallback,
                                   void (PreviewWindow::*slot)())
 {
-    auto *a = new QAction(QIcon::fromTheme(icon, style()->standardIcon(QStyle::StandardPixmap(fallback))), text, this);
+    const QIcon standard = fallback >= 0 ? style()->standardIcon(QStyle::StandardPixmap(fallback)) : QIcon();
+    auto *a = new QAction(QIcon::fromTheme(icon, standard), text, this);
     a->setObjectName(name);
     a->setToolTip(text);
     connect(a, &QAction::triggered, this, slot);
@@ -225,6 +232,9 @@ void PreviewWindow::render()
     const qreal ratio = devicePixelRatioF();
     const double dotsPerMm = logicalDpiX() / 25.4 * zoom();
     const QSize size(qRound(m_doc.pageSize().width() * dotsPerMm), qRound(m_doc.pageSize().height() * dotsPerMm));
+    if (m_rendered == m_page && m_view->pixmap().deviceIndependentSize().toSize() == size)
+        return;
+    m_rendered = m_page;
     QImage image(size * ratio, QImage::Format_RGB32);
     image.setDevicePixelRatio(ratio);
     image.fill(Qt::white);
@@ -238,11 +248,12 @@ void PreviewWindow::render()
     m_view->adjustSize();
 }
 
-void PreviewWindow::resizeEvent(QResizeEvent *event)
+bool PreviewWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    QDialog::resizeEvent(event);
-    if (m_fit)
+    // A page fitted to the window follows the room it has.
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize && m_fit)
         render();
+    return QDialog::eventFilter(watched, event);
 }
 
 void PreviewWindow::keyPressEvent(QKeyEvent *event)

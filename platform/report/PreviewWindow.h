@@ -34,7 +34,7 @@ public:
     void zoomOut();
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
@@ -52,6 +52,7 @@ private:
     const ReportDocument &m_doc;
     QString m_messageTitle;
     int m_page = 0;
+    int m_rendered = -1; // the page the view shows
     double m_zoom = 1.0;
     int m_fit = 0; // 0 fixed zoom, 1 page width, 2 whole page
     QScrollArea *m_scroll = nullptr;

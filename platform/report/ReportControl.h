@@ -1,20 +1,17 @@
 #pragma once
 
+#include "ReportDocument.h"
 #include "ReportError.h"
 
 #include <QString>
 #include <array>
 #include <memory>
 
-class QWidget;
-
 namespace data {
 class Connection;
 }
 
 namespace report {
-
-class ReportDocument;
 
 // The report control through which every print-out runs: a report file, ten
 // formulas and a record-selection formula, kept from one print-out to the
