@@ -274,6 +274,13 @@ private:
     std::unique_ptr<testing::FreshDatabase> m_db;
     std::unique_ptr<QTemporaryDir> m_out;
     QString pdf(const QString &name) const { return m_out->filePath(name); }
+    // The report as the control has it now, written to PDF and read back as running text.
+    QString imprime(const QString &name) const
+    {
+        const QString out = pdf(name);
+        cr().exportPdf(out);
+        return textoCorrido(out);
+    }
     QString fixture(const QString &name, const QString &text) const
     {
         const QString path = m_db->folder() + QStringLiteral("/relatorio/") + name;
@@ -541,9 +548,7 @@ void TestRelatorio::apostropheInFormulaPrints()
     insereItem(c, ordem, QStringLiteral("Troca do rolo"), Decimal::fromInt(80));
     preparaOrdem(ordem);
     QVERIFY(cr().formulas[1].contains(QStringLiteral("D''Ávila")));
-    const QString out = pdf(QStringLiteral("apostrofo.pdf"));
-    cr().exportPdf(out);
-    const QString text = textoCorrido(out);
+    const QString text = imprime(QStringLiteral("apostrofo.pdf"));
     QVERIFY2(text.contains(QStringLiteral("Oficina do Zé D'Ávila - Rua das Flores, 100")), qPrintable(text));
     QVERIFY2(!text.contains(QStringLiteral("D''Ávila")), qPrintable(text));
 }
@@ -582,9 +587,7 @@ void TestRelatorio::report003After007CarriesNoFormula()
         QVERIFY2(cr().formulas[i].isEmpty(), qPrintable(cr().formulas[i]));
     QVERIFY(naJanela([](report::PreviewWindow *) {}));
     QVERIFY_BOXES(boxes);
-    const QString out = pdf(QStringLiteral("003.pdf"));
-    cr().exportPdf(out);
-    const QString text = textoCorrido(out);
+    const QString text = imprime(QStringLiteral("003.pdf"));
     QVERIFY2(text.contains(QStringLiteral("Periodo de 01/02/2013 a 28/02/2013")), qPrintable(text));
     QVERIFY2(!text.contains(QStringLiteral("1.500,00")), qPrintable(text));
 }
@@ -638,9 +641,7 @@ void TestRelatorio::serviceOrderWithoutInstalmentsOrItems()
     const int ordem = insereOrdem(c, QDate(2013, 4, 26));
     preparaOrdem(ordem);
     QCOMPARE(cr().formulas[2], QStringLiteral("Vencimentos=''"));
-    const QString out = pdf(QStringLiteral("vazia.pdf"));
-    cr().exportPdf(out);
-    const QString text = textoCorrido(out);
+    const QString text = imprime(QStringLiteral("vazia.pdf"));
     QVERIFY2(text.contains(QStringLiteral("Nº %1").arg(ordem)), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("TOTAL R$ 0,00")), qPrintable(text));
     // The order's one row without items prints no empty item line.
@@ -666,9 +667,7 @@ void TestRelatorio::serviceOrderDeletedElsewherePrintsEmptyForm()
     }));
     QVERIFY_BOXES(boxes);
     QCOMPARE(pagina, QStringLiteral("Página 1 de 1"));
-    const QString out = pdf(QStringLiteral("apagada.pdf"));
-    cr().exportPdf(out);
-    const QString text = textoCorrido(out);
+    const QString text = imprime(QStringLiteral("apagada.pdf"));
     QVERIFY2(text.contains(QStringLiteral("TOTAL R$ 0,00")), qPrintable(text));
     QVERIFY2(!text.contains(QStringLiteral("Revisão")), qPrintable(text));
 }
@@ -907,7 +906,10 @@ void TestRelatorio::badReportFileNamesItsLine_data()
 {
     QTest::addColumn<QString>("conteudo");
     QTest::addColumn<QString>("mensagem");
-    QTest::newRow("sem fonte") << "[detail height=5]\nfield 0 0 10 5 x\n" << "(linha 0): falta a linha source";
+    QTest::newRow("sem fonte") << "[detail height=5]\nfield 0 0 10 5 x\n"
+                               << "O arquivo de relatório 950.rpt não pôde ser lido: falta a linha source";
+    QTest::newRow("ordem por coluna que a fonte não tem") << "source ordem\norder ddata nome\n[detail height=5]\n"
+                                                          << "O relatório 950.rpt usa a coluna nome, que não existe em ordem.";
     QTest::newRow("elemento desconhecido") << "source ordem\n[detail height=5]\npicture 0 0 10 5 x\n"
                                            << "(linha 3): \"picture\" não é um elemento conhecido";
     QTest::newRow("medida que não é número") << "source ordem\n[detail height=5]\nfield 0 0 dez 5 ncodigo\n"
@@ -998,9 +1000,7 @@ void TestRelatorio::groupsSubtotalsAndGrandTotal()
     cr().formulas[0] = report::formula(QStringLiteral("NomeEmpresa="), nome_empresa);
     cr().formulas[1] = report::formula(QStringLiteral("Rodape="), rodape);
     cr().selectionFormula = QStringLiteral("{servico_por_tecnico.codigo_cliente} = %1").arg(c.cliente);
-    const QString out = pdf(QStringLiteral("908.pdf"));
-    cr().exportPdf(out);
-    const QString text = textoCorrido(out);
+    const QString text = imprime(QStringLiteral("908.pdf"));
     const QString expected =
         QStringLiteral("Oficina Modelo Relação de serviços por cliente "
                        "Máquina %1: Impressora laser HP 1020 série BR12345 "
@@ -1021,9 +1021,7 @@ void TestRelatorio::noRowsStillPrintsHeadingAndZeroTotals()
     cr().formulas[0] = report::formula(QStringLiteral("NomeEmpresa="), nome_empresa);
     cr().formulas[1] = report::formula(QStringLiteral("Rodape="), rodape);
     cr().selectionFormula = QStringLiteral("{servico_por_tecnico.codigo_cliente} = 9999");
-    const QString out = pdf(QStringLiteral("nada.pdf"));
-    cr().exportPdf(out);
-    const QString text = textoCorrido(out);
+    const QString text = imprime(QStringLiteral("nada.pdf"));
     QVERIFY2(text.contains(QStringLiteral("Oficina Modelo Relação de serviços por cliente")), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("0 Total geral: R$ 0,00")), qPrintable(text));
     QVERIFY2(!text.contains(QStringLiteral("Subtotal")), qPrintable(text));
@@ -1044,9 +1042,7 @@ void TestRelatorio::computedColumn()
         QStringLiteral("source view_contas_a_receber\ncompute saldo = valor_parcela - valor_pago + 0.5 - 0.5\n"
                        "[detail height=5]\nfield 0 0 40 5 codigo_conta\nfield 50 0 40 5 saldo format=money\n"
                        "[reportfooter height=5]\nsum 50 0 40 5 saldo format=money\n"));
-    const QString out = pdf(QStringLiteral("903.pdf"));
-    cr().exportPdf(out);
-    const QString text = textoCorrido(out);
+    const QString text = imprime(QStringLiteral("903.pdf"));
     QVERIFY2(text.contains(QStringLiteral("%1 R$ 69,90 R$ 69,90").arg(conta)), qPrintable(text));
 }
 

@@ -36,14 +36,6 @@ QString &lastFolder()
     return folder;
 }
 
-QPageLayout printerLayout(const ReportDocument &doc)
-{
-    const QSizeF size = doc.pageSize();
-    const QSizeF portrait = doc.landscape() ? QSizeF(size.height(), size.width()) : size;
-    return QPageLayout(QPageSize(portrait, QPageSize::Millimeter),
-                       doc.landscape() ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
-}
-
 } // namespace
 
 PreviewWindow::PreviewWindow(const ReportDocument &document, const QString &title, const QString &messageTitle,
@@ -281,7 +273,7 @@ void PreviewWindow::keyPressEvent(QKeyEvent *event)
 void PreviewWindow::printReport()
 {
     QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(printerLayout(m_doc));
+    printer.setPageLayout(m_doc.pageLayout());
     printer.setDocName(m_doc.title());
     printer.setFullPage(true);
     QPrintDialog dialog(&printer, this);

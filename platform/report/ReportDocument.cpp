@@ -197,8 +197,9 @@ int ReportDocument::Private::slotOf(const QString &column, int line)
     for (int i = 0; i < file.computed.size(); ++i)
         if (file.computed[i].name.compare(column, Qt::CaseInsensitive) == 0)
             return -2 - i;
-    throw ReportError(QStringLiteral("O relatório %1 (linha %2) usa a coluna %3, que não existe em %4.")
-                          .arg(QFileInfo(file.path).fileName()).arg(line).arg(column, file.source));
+    const QString where = line > 0 ? QStringLiteral(" (linha %1)").arg(line) : QString();
+    throw ReportError(QStringLiteral("O relatório %1%2 usa a coluna %3, que não existe em %4.")
+                          .arg(QFileInfo(file.path).fileName(), where, column, file.source));
 }
 
 void ReportDocument::Private::resolve(QList<Band> &bands)
@@ -656,15 +657,13 @@ void ReportDocument::paintPage(QPainter &painter, int index, double dotsPerMm) c
     painter.restore();
 }
 
-namespace {
-QPageLayout pageLayoutOf(const ReportDocument &doc)
+QPageLayout ReportDocument::pageLayout() const
 {
-    const QSizeF size = doc.pageSize();
-    const QSizeF portrait = doc.landscape() ? QSizeF(size.height(), size.width()) : size;
+    const QSizeF size = pageSize();
+    const QSizeF portrait = landscape() ? QSizeF(size.height(), size.width()) : size;
     return QPageLayout(QPageSize(portrait, QPageSize::Millimeter),
-                       doc.landscape() ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
+                       landscape() ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
 }
-} // namespace
 
 void ReportDocument::writePdf(const QString &path) const
 {
@@ -673,7 +672,7 @@ void ReportDocument::writePdf(const QString &path) const
         throw ReportError(QStringLiteral("O arquivo %1 não pôde ser gravado: %2").arg(path, file.errorString()));
     {
         QPdfWriter writer(&file);
-        writer.setPageLayout(pageLayoutOf(*this));
+        writer.setPageLayout(pageLayout());
         writer.setResolution(1200);
         writer.setTitle(title());
         writer.setCreator(QStringLiteral("Mirvanta"));

@@ -9,6 +9,7 @@
 #include <QString>
 #include <memory>
 
+class QPageLayout;
 class QPainter;
 class QPrinter;
 
@@ -36,6 +37,8 @@ public:
     int pageCount() const;
     QSizeF pageSize() const; // millimetres, as printed
     bool landscape() const;
+    // The paper and its orientation, with no margins of the device's own.
+    QPageLayout pageLayout() const;
     QString title() const;
     // The statement the rows were read with.
     const data::SqlStatement &statement() const;

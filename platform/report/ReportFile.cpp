@@ -96,8 +96,8 @@ public:
 private:
     [[noreturn]] void fail(const QString &what) const
     {
-        throw ReportError(QStringLiteral("O arquivo de relatório %1 não pôde ser lido (linha %2): %3.")
-                              .arg(m_name).arg(m_line).arg(what));
+        const QString where = m_line > 0 ? QStringLiteral(" (linha %1)").arg(m_line) : QString();
+        throw ReportError(QStringLiteral("O arquivo de relatório %1 não pôde ser lido%2: %3.").arg(m_name, where, what));
     }
     QList<Word> split(const QString &line);
     double number(const Word &w);
