@@ -302,14 +302,18 @@ void ReportDocument::Private::fetch(data::Connection &connection, const QString 
         resolve(g.footer);
         g.columnSlot = slotOf(g.column, 0);
     }
-    for (ComputedColumn &c : file.computed)
-        for (ComputedColumn::Term &t : c.terms)
-            if (!t.column.isEmpty()) {
-                t.slot = slotOf(t.column, c.line);
-                if (t.slot < 0)
-                    throw ReportError(QStringLiteral("O relatório %1 (linha %2) calcula %3 a partir de outra coluna "
-                                                     "calculada.").arg(QFileInfo(file.path).fileName()).arg(c.line).arg(c.name));
-            }
+    for (ComputedColumn &c : file.computed) {
+        for (ComputedColumn::Term &t : c.terms) {
+            if (t.column.isEmpty())
+                continue;
+            t.slot = slotOf(t.column, c.line);
+            if (t.slot < 0)
+                throw ReportError(QStringLiteral("O relatório %1 (linha %2) calcula %3 a partir de outra coluna calculada.")
+                                      .arg(QFileInfo(file.path).fileName())
+                                      .arg(c.line)
+                                      .arg(c.name));
+        }
+    }
     if (selected.isEmpty())
         selected << sourceColumns.first().name;
 

@@ -90,7 +90,7 @@ struct Word
 class Parser
 {
 public:
-    Parser(const QString &name) : m_name(name) {}
+    explicit Parser(const QString &name) : m_name(name) {}
     ReportFile parse(const QString &text);
 
 private:
