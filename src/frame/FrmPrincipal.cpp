@@ -53,7 +53,12 @@ QPixmap emblem()
 
 } // namespace
 
-FrmPrincipal::FrmPrincipal() : Form(QStringLiteral("FrmPrincipal")) {}
+FrmPrincipal::FrmPrincipal() : Form(QStringLiteral("FrmPrincipal"))
+{
+    // The reports read the program's connection and report their failures as its other boxes do.
+    cr.connection = &conexao;
+    cr.messageTitle = QString::fromUtf8(TituloAplicacao);
+}
 
 QWidget *FrmPrincipal::createWindow(QWidget *parent)
 {
