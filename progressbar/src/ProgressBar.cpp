@@ -297,6 +297,8 @@ void ProgressBar::setOrientation(OrientationType orientation)
     if (wasVertical != (orientation != oOrientationHorizontal)) {
         const QSize old = size();
         resize(old.height(), old.width());
+        // Hidden, the control hears of its new size only when shown.
+        d->picture->setGeometry(rect());
         if (size() == old) // square: no resize to repaint it
             d->picture->update();
     }
