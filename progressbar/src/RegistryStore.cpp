@@ -229,14 +229,17 @@ QString fileOf(quint32 root)
 
 bool writable(const QString &file)
 {
-    QString probe = file;
+    if (QFileInfo::exists(file))
+        return QFileInfo(file).isFile() && ::access(QFile::encodeName(file).constData(), W_OK) == 0;
+    // A file still to be made: its nearest folder must take it.
+    QString probe = QFileInfo(file).absolutePath();
     while (!QFileInfo::exists(probe)) {
         const QString parent = QFileInfo(probe).absolutePath();
         if (parent == probe)
             return false;
         probe = parent;
     }
-    return ::access(QFile::encodeName(probe).constData(), W_OK) == 0;
+    return QFileInfo(probe).isDir() && ::access(QFile::encodeName(probe).constData(), W_OK) == 0;
 }
 
 QString normalPath(const QString &path)
