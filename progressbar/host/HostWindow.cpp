@@ -23,6 +23,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <charconv>
 
 using namespace velubar;
@@ -179,6 +180,11 @@ bool HostWindow::saveSettings(const QString &fileName)
         return false;
     PropertyBag bag;
     QMetaObject::invokeMethod(m_control, "WriteProperties", Q_ARG(velubar::PropertyBag *, &bag));
+    // The control's extent is the container's to keep, beside its settings.
+    const QSize size = m_control->size();
+    const QSize hint = m_control->sizeHint();
+    bag.writeInteger(QStringLiteral("Width"), qint16(size.width()), qint16(hint.width()));
+    bag.writeInteger(QStringLiteral("Height"), qint16(size.height()), qint16(hint.height()));
     QString error;
     if (!bag.save(fileName, &error)) {
         message(QStringLiteral("%1 could not be saved: %2").arg(fileName, error));
@@ -199,10 +205,15 @@ bool HostWindow::replaceControl(bool load, PropertyBag *bag)
     }
     delete m_control;
     m_control = control;
+    m_control->setObjectName(QStringLiteral("ProgressBar1"));
     m_control->move(16, 16);
-    if (load)
+    if (load) {
+        const QSize hint = m_control->sizeHint();
+        const int width = bag->readInteger(QStringLiteral("Width"), qint16(hint.width()));
+        const int height = bag->readInteger(QStringLiteral("Height"), qint16(hint.height()));
+        m_control->resize(std::clamp(width, 1, 4000), std::clamp(height, 1, 4000));
         QMetaObject::invokeMethod(m_control, "ReadProperties", Q_ARG(velubar::PropertyBag *, bag));
-    else
+    } else
         QMetaObject::invokeMethod(m_control, "InitProperties");
     connectEvents();
     m_control->show();

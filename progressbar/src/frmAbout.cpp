@@ -26,13 +26,13 @@ const QString Description = QStringLiteral(
     "and it changes color as the status bar passes over it.");
 
 const QString Disclaimer = QStringLiteral(
-    "Warning: this control may be copied and distributed freely with the programs that use it, unchanged.");
+    "Warning: this control may be copied and distributed freely, unchanged, with the programs that use it.");
 
 const char *const ContactLines[] = {
-    "velubar, the progress-bar control of Mirvanta",
-    "Made by the Mirvanta developers",
-    "Questions and fixes: through the Mirvanta project",
-    "Installed with the Mirvanta programs",
+    "velubar progress-bar control",
+    "by the Mirvanta developers",
+    "Support: the Mirvanta project",
+    "Installed with Mirvanta",
 };
 
 frmAbout::MessageResponder &responder()
