@@ -39,7 +39,7 @@ public:
     QString fileName() const { return m_fileName; }
     bool isChanged() const { return m_changed; }
 
-    // Every message the window shows goes through here; tests may answer them.
+    // The window's messages go through here; tests may answer them.
     using MessageResponder = std::function<void(const QString &text)>;
     void setMessageResponder(MessageResponder responder) { m_responder = std::move(responder); }
 

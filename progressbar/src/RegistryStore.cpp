@@ -476,24 +476,6 @@ QStringList RegistryStore::Key::valueNames() const
     return names;
 }
 
-QStringList RegistryStore::Key::subKeys() const
-{
-    QStringList keys;
-    for (const Place &place : m_places) {
-        const QSettings::SettingsMap map = loadMap(place.file);
-        for (auto it = map.cbegin(); it != map.cend(); ++it) {
-            QString p, n;
-            splitKey(it.key(), &p, &n);
-            if (p.size() > place.path.size() && isWithin(p, place.path)) {
-                const QString sub = p.mid(place.path.size() + 1).section(QLatin1Char('\\'), 0, 0);
-                if (!keys.contains(sub, Qt::CaseInsensitive))
-                    keys.append(sub);
-            }
-        }
-    }
-    return keys;
-}
-
 bool RegistryStore::findClass(const QString &progId, ClassRegistration *registration)
 {
     Key key;

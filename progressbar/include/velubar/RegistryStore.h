@@ -57,7 +57,6 @@ public:
         Status queryValue(const QString &name, Value *value) const;
         Status setValue(const QString &name, const Value &value);
         QStringList valueNames() const;
-        QStringList subKeys() const;
 
     private:
         friend class RegistryStore;
