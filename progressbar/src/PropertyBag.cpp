@@ -1,5 +1,7 @@
 #include <velubar/PropertyBag.h>
 
+#include "QuotedText.h"
+
 #include <QFile>
 #include <QSaveFile>
 #include <QVariant>
@@ -51,70 +53,9 @@ bool textToSingle(QStringView text, float *value)
     return result.ec == std::errc() && result.ptr == end;
 }
 
-QString quote(const QString &text)
-{
-    QString out = QStringLiteral("\"");
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case '"': out += QStringLiteral("\\\""); break;
-        case '\\': out += QStringLiteral("\\\\"); break;
-        case '\n': out += QStringLiteral("\\n"); break;
-        case '\r': out += QStringLiteral("\\r"); break;
-        case '\t': out += QStringLiteral("\\t"); break;
-        default:
-            if (c.unicode() < 0x20 || c.unicode() == 0x7f)
-                out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
-            else
-                out += c;
-        }
-    }
-    return out + QLatin1Char('"');
-}
-
-// Reads a quoted text at the start of s; *rest gets what follows it.
-bool unquote(QStringView s, QString *text, QStringView *rest)
-{
-    if (s.isEmpty() || s.front() != QLatin1Char('"'))
-        return false;
-    QString out;
-    for (qsizetype i = 1; i < s.size(); ++i) {
-        const QChar c = s[i];
-        if (c == QLatin1Char('"')) {
-            *text = out;
-            *rest = s.mid(i + 1);
-            return true;
-        }
-        if (c != QLatin1Char('\\')) {
-            out += c;
-            continue;
-        }
-        if (++i >= s.size())
-            return false;
-        switch (s[i].unicode()) {
-        case '"': out += QLatin1Char('"'); break;
-        case '\\': out += QLatin1Char('\\'); break;
-        case 'n': out += QLatin1Char('\n'); break;
-        case 'r': out += QLatin1Char('\r'); break;
-        case 't': out += QLatin1Char('\t'); break;
-        case 'u': {
-            bool ok = false;
-            const uint code = i + 4 < s.size() ? s.mid(i + 1, 4).toUInt(&ok, 16) : 0;
-            if (!ok)
-                return false;
-            out += QChar(char16_t(code));
-            i += 4;
-            break;
-        }
-        default:
-            return false;
-        }
-    }
-    return false;
-}
-
 QString fontToText(const QFont &font)
 {
-    QString s = quote(font.family());
+    QString s = quoteText(font.family());
     if (font.pointSizeF() > 0)
         s += QStringLiteral(" size=") + singleToText(float(font.pointSizeF()));
     else
@@ -133,7 +74,7 @@ bool textToFont(QStringView s, QFont *font)
 {
     QString family;
     QStringView rest;
-    if (!unquote(s, &family, &rest) || family.isEmpty())
+    if (!unquoteText(s, &family, &rest) || family.isEmpty())
         return false;
     QFont f(family);
     bool sized = false;
@@ -180,7 +121,7 @@ QString valueToText(PropertyBag::Type type, const QVariant &value)
     case PropertyBag::Type::Single: return singleToText(value.toFloat());
     case PropertyBag::Type::Color:
         return QStringLiteral("&H%1").arg(value.toUInt(), 8, 16, QLatin1Char('0')).toUpper();
-    case PropertyBag::Type::Text: return quote(value.toString());
+    case PropertyBag::Type::Text: return quoteText(value.toString());
     case PropertyBag::Type::Integer: return QString::number(value.toInt());
     case PropertyBag::Type::Font: return fontToText(value.value<QFont>());
     }
@@ -214,7 +155,7 @@ bool textToValue(PropertyBag::Type type, QStringView text, QVariant *value)
     case PropertyBag::Type::Text: {
         QString s;
         QStringView rest;
-        if (!unquote(text, &s, &rest) || !rest.trimmed().isEmpty())
+        if (!unquoteText(text, &s, &rest) || !rest.trimmed().isEmpty())
             return false;
         *value = s;
         return true;

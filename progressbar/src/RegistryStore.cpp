@@ -1,5 +1,7 @@
 #include <velubar/RegistryStore.h>
 
+#include "QuotedText.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QIODevice>
@@ -46,56 +48,12 @@ void splitKey(const QString &key, QString *path, QString *name)
     *name = n == QLatin1String("@") ? QString() : unescape(n);
 }
 
-QString quoted(const QString &text)
-{
-    QString out = QStringLiteral("\"");
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case '\\': out += QStringLiteral("\\\\"); break;
-        case '"': out += QStringLiteral("\\\""); break;
-        case 0: out += QStringLiteral("\\0"); break;
-        case '\n': out += QStringLiteral("\\n"); break;
-        case '\r': out += QStringLiteral("\\r"); break;
-        default: out += c;
-        }
-    }
-    return out + QLatin1Char('"');
-}
-
-// A quoted text at the start of s; *end gets the position after it.
-bool unquoted(const QString &s, qsizetype start, QString *text, qsizetype *end)
-{
-    if (start >= s.size() || s[start] != QLatin1Char('"'))
-        return false;
-    QString out;
-    for (qsizetype i = start + 1; i < s.size(); ++i) {
-        if (s[i] == QLatin1Char('"')) {
-            *text = out;
-            *end = i + 1;
-            return true;
-        }
-        if (s[i] != QLatin1Char('\\')) {
-            out += s[i];
-            continue;
-        }
-        if (++i >= s.size())
-            return false;
-        switch (s[i].unicode()) {
-        case '0': out += QChar(0); break;
-        case 'n': out += QLatin1Char('\n'); break;
-        case 'r': out += QLatin1Char('\r'); break;
-        default: out += s[i];
-        }
-    }
-    return false;
-}
-
 bool parseValue(const QString &text, QVariant *value)
 {
     QString s;
-    qsizetype end;
-    if (unquoted(text, 0, &s, &end))
-        return text.mid(end).trimmed().isEmpty() ? (*value = s, true) : false;
+    QStringView rest;
+    if (unquoteText(text, &s, &rest))
+        return rest.trimmed().isEmpty() ? (*value = s, true) : false;
     if (text.startsWith(QLatin1String("dword:"), Qt::CaseInsensitive)) {
         const QString digits = text.mid(6).trimmed();
         bool ok = false;
@@ -144,7 +102,7 @@ QString valueText(const QVariant &value)
         return (type == RegistryStore::Binary ? QStringLiteral("hex:") : QStringLiteral("hex(%1):").arg(type, 0, 16))
             + bytes.join(QLatin1Char(','));
     }
-    return quoted(value.toString());
+    return quoteText(value.toString());
 }
 
 bool readStore(QIODevice &device, QSettings::SettingsMap &map)
@@ -162,12 +120,12 @@ bool readStore(QIODevice &device, QSettings::SettingsMap &map)
         if (section.isEmpty())
             continue;
         QString name;
-        qsizetype end = 1;
-        if (!line.startsWith(QLatin1Char('@')) && !unquoted(line, 0, &name, &end))
+        QStringView rest = QStringView(line).mid(1);
+        if (!line.startsWith(QLatin1Char('@')) && !unquoteText(line, &name, &rest))
             continue; // not a value line: skipped, as a hand edit may leave
-        const QString rest = line.mid(end).trimmed();
+        rest = rest.trimmed();
         QVariant value;
-        if (!rest.startsWith(QLatin1Char('=')) || !parseValue(rest.mid(1).trimmed(), &value))
+        if (!rest.startsWith(QLatin1Char('=')) || !parseValue(rest.mid(1).trimmed().toString(), &value))
             continue;
         map.insert(mapKey(section, name), value);
     }
@@ -187,7 +145,7 @@ bool writeStore(QIODevice &device, const QSettings::SettingsMap &map)
             section = path;
             first = false;
         }
-        text += (name.isEmpty() ? QStringLiteral("@") : quoted(name)) + QLatin1Char('=') + valueText(it.value())
+        text += (name.isEmpty() ? QStringLiteral("@") : quoteText(name)) + QLatin1Char('=') + valueText(it.value())
             + QLatin1Char('\n');
     }
     return device.write(text.toUtf8()) >= 0;
