@@ -58,6 +58,15 @@ public:
         QString nomeAceitar = QStringLiteral("Command1");
         bool procuraAoAbrir = true;    // the window opens with its full list
         bool bloqueiaApostrofo = true;
+        // A list of one fixed query (a client's machines, the equipment types):
+        // false leaves out the filter row, the search button and F5.
+        bool temProcurar = true;
+        // Enter moves the focus on as Tab does; false: Enter only presses a focused button.
+        bool avancaComEnter = true;
+        // "&Excluir" asks this (Yes/No, no icon) instead of the shared delete question.
+        QString perguntaExclusao = {};
+        // After "&Detalhes" and a delete the window is centred again before it lists.
+        bool centraAposMudanca = false;
         // The window is also a lookup: it has "&Aceitar" (shown while modoConsulta()) and writes
         // codigo_consulta on every way out, 0 unless a row was accepted.
         bool devolveCodigo = false;
@@ -82,8 +91,8 @@ protected:
     JanelaPesquisa(const QString &className, Configuracao configuracao);
 
     // What each window states.
-    // Its filter boxes, placed left to right into `linha` (use filtro()).
-    virtual void criaFiltros(QWidget *janela, QBoxLayout *linha) = 0;
+    // Its filter boxes, placed left to right into `linha` (use filtro()); none where it has no search.
+    virtual void criaFiltros(QWidget *janela, QBoxLayout *linha) { Q_UNUSED(janela) Q_UNUSED(linha) }
     // The query built from the filters, every typed value bound.
     virtual data::SqlStatement consulta() = 0;
     // Shows the registration window for the record `codigo`, modally.
@@ -95,6 +104,8 @@ protected:
     virtual void habilitaBotoesLinha(bool preenchida) { Q_UNUSED(preenchida) }
     // The name in the delete question: column 1 of the current row.
     virtual QString nomeExclusao() const { return nomeAtual(); }
+    // After "&Detalhes" and a delete: the list again (centred first where the window says so).
+    void relista();
 
     // A filter box with its label above it; `largura` in twips, 0 to share the row.
     QLineEdit *filtro(QWidget *janela, QBoxLayout *linha, const QString &nome, const QString &rotulo,

@@ -1,6 +1,7 @@
 #include "FrmCadCliente.h"
 
 #include "FrmCadCidades.h"
+#include "FrmConsultaEquipamentoCliente.h"
 #include "FrmConsultaClientes.h"
 #include "ValidaDocumento.h"
 #include "frame/Inicio.h"
@@ -102,8 +103,12 @@ void FrmCadCliente::criaBotoes(QWidget *janela, QBoxLayout *linha)
     auto *Command3 = new QPushButton(QStringLiteral("&Equipamentos"), janela);
     Command3->setObjectName(QStringLiteral("Command3"));
     Command3->setMinimumWidth(twips(1400));
-    // The client equipment list comes with a later build; until then the button is shown greyed.
-    Command3->setEnabled(false);
+    // The client's machines, in both modes: a new client's belong to its row from the start.
+    connect(Command3, &QPushButton::clicked, this, [this] {
+        FrmConsultaEquipamentoCliente &maquinas = instance<FrmConsultaEquipamentoCliente>();
+        maquinas.ncodigoCliente = caixa(QStringLiteral("Text11"))->text().toInt();
+        maquinas.showModal();
+    });
     linha->addWidget(Command3);
 }
 
