@@ -47,28 +47,30 @@ int insereCliente(const QString &nome)
 {
     return insere("insert into cliente (cfantasia, ncidade) values (?, 1) returning ncodigo", {nome});
 }
-int insereTipo(const QString &nome)
-{
-    return insere("insert into equipamento (cdescricao) values (?) returning ncodigo", {nome});
-}
-QList<int> insereProps(int tipo, const QStringList &nomes)
-{
-    QList<int> chaves;
-    for (const QString &n : nomes)
-        chaves << insere("insert into propriedade (nequipamento, cdescricao) values (?, ?) returning ncodigo", {tipo, n});
-    return chaves;
-}
-int insereMaquina(int dono, int tipo, const QString &identificacao)
-{
-    return insere("insert into equipamento_cliente (ncliente, nequipamento, cidentificacao) values (?, ?, ?) "
-                  "returning ncodigo",
-                  {dono, tipo, identificacao});
-}
 void insereValor(int maquina, int propriedade, const QString &valor)
 {
     conexao.execute(data::SqlStatement("insert into propriedade_equipamento_cliente (npropriedade, "
                                        "nequipamento_cliente, cvalor) values (?, ?, ?)",
                                        {propriedade, maquina, valor}));
+}
+
+// Ana's monitor "LG", with a value stored for each property of its type.
+struct Monitor
+{
+    int cliente = 0, tipo = 0, maquina = 0;
+    QList<int> props;
+};
+
+Monitor monitorDaAna(const QStringList &propriedades, const QStringList &valores)
+{
+    Monitor m;
+    m.cliente = insereCliente(QStringLiteral("Ana"));
+    m.tipo = insereEquipamento(QStringLiteral("Monitor"));
+    m.props = inserePropriedades(m.tipo, propriedades);
+    m.maquina = insereMaquina(m.cliente, m.tipo, QStringLiteral("LG"));
+    for (int i = 0; i < m.props.size(); ++i)
+        insereValor(m.maquina, m.props[i], valores.value(i));
+    return m;
 }
 
 // The stored values of a machine: "property key=value", in the properties' order.
@@ -140,12 +142,6 @@ void grava()
     QTest::mouseClick(ctl<QPushButton>("CmdOk"), Qt::LeftButton);
 }
 
-bool centrada(const QWidget *janela)
-{
-    const QPoint meio = janela->screen()->geometry().center() - janela->frameGeometry().center();
-    return qAbs(meio.x()) <= 1 && qAbs(meio.y()) <= 1;
-}
-
 } // namespace
 
 class TestEquipamentoCliente : public QObject
@@ -212,7 +208,7 @@ void TestEquipamentoCliente::clientWindowOpensItsMachines()
     testing::BoxScript boxes;
     const int ana = insereCliente(QStringLiteral("Ana"));
     const int outro = insereCliente(QStringLiteral("Outro"));
-    const int tipo = insereTipo(QStringLiteral("Impressora"));
+    const int tipo = insereEquipamento(QStringLiteral("Impressora"));
     insereMaquina(outro, tipo, QStringLiteral("De outro"));
     cliente().binclusao = novo;
     cliente().codigo_cliente = ana;
@@ -259,8 +255,8 @@ void TestEquipamentoCliente::listShowsTheClientsMachines()
     QCOMPARE(foco(), botao("Command2"));
     maquinas().unload();
 
-    const int impressora = insereTipo(QStringLiteral("Impressora"));
-    const int monitor = insereTipo(QStringLiteral("Monitor"));
+    const int impressora = insereEquipamento(QStringLiteral("Impressora"));
+    const int monitor = insereEquipamento(QStringLiteral("Monitor"));
     const int m1 = insereMaquina(ana, monitor, QStringLiteral("LG 17"));
     const int m2 = insereMaquina(ana, impressora, QStringLiteral("HP 1020"));
     insereMaquina(insereCliente(QStringLiteral("Outro")), impressora, QStringLiteral("De outro"));
@@ -289,7 +285,7 @@ void TestEquipamentoCliente::listAddOpensANewMachineAndListsAgain()
 {
     testing::BoxScript boxes;
     const int ana = insereCliente(QStringLiteral("Ana"));
-    const int tipo = insereTipo(QStringLiteral("Impressora"));
+    const int tipo = insereEquipamento(QStringLiteral("Impressora"));
     const int antiga = insereMaquina(ana, tipo, QStringLiteral("Antiga"));
     abreCliente(ana);
     maquinas().ncodigoCliente = ana;
@@ -332,9 +328,9 @@ void TestEquipamentoCliente::listDetailsOpensTheMachine()
 {
     testing::BoxScript boxes;
     const int ana = insereCliente(QStringLiteral("Ana"));
-    const int impressora = insereTipo(QStringLiteral("Impressora"));
-    const int monitor = insereTipo(QStringLiteral("Monitor"));
-    const QList<int> props = insereProps(monitor, {"Polegadas"});
+    const int impressora = insereEquipamento(QStringLiteral("Impressora"));
+    const int monitor = insereEquipamento(QStringLiteral("Monitor"));
+    const QList<int> props = inserePropriedades(monitor, {"Polegadas"});
     insereMaquina(ana, impressora, QStringLiteral("HP"));
     const int lg = insereMaquina(ana, monitor, QStringLiteral("LG"));
     insereValor(lg, props[0], QStringLiteral("17"));
@@ -379,8 +375,8 @@ void TestEquipamentoCliente::listDeleteAsksItsOwnQuestion()
 {
     testing::BoxScript boxes;
     const int ana = insereCliente(QStringLiteral("Ana"));
-    const int tipo = insereTipo(QStringLiteral("Monitor"));
-    const QList<int> props = insereProps(tipo, {"Polegadas"});
+    const int tipo = insereEquipamento(QStringLiteral("Monitor"));
+    const QList<int> props = inserePropriedades(tipo, {"Polegadas"});
     const int hp = insereMaquina(ana, tipo, QStringLiteral("HP"));
     const int lg = insereMaquina(ana, tipo, QStringLiteral("LG"));
     insereValor(lg, props[0], QStringLiteral("17"));
@@ -405,7 +401,7 @@ void TestEquipamentoCliente::listDeleteOfAMachineInUseIsRefused()
 {
     testing::BoxScript boxes;
     const int ana = insereCliente(QStringLiteral("Ana"));
-    const int hp = insereMaquina(ana, insereTipo(QStringLiteral("Impressora")), QStringLiteral("HP"));
+    const int hp = insereMaquina(ana, insereEquipamento(QStringLiteral("Impressora")), QStringLiteral("HP"));
     const int orcamento = insere("insert into orcamento (ncliente, ddata, thora) values (?, current_date, "
                                  "current_time) returning ncodigo",
                                  {ana});
@@ -431,10 +427,10 @@ void TestEquipamentoCliente::newMachineListsTheFirstTypesProperties()
 {
     testing::BoxScript boxes;
     const int ana = insereCliente(QStringLiteral("Ana"));
-    const int monitor = insereTipo(QStringLiteral("Monitor"));
-    insereProps(monitor, {"Polegadas", "Cor"});
-    insereTipo(QStringLiteral("Áudio"));
-    insereTipo(QString()); // a type another workstation is still creating is not offered
+    const int monitor = insereEquipamento(QStringLiteral("Monitor"));
+    inserePropriedades(monitor, {"Polegadas", "Cor"});
+    insereEquipamento(QStringLiteral("Áudio"));
+    insereEquipamento(QString()); // a type another workstation is still creating is not offered
     abreCliente(ana);
     abreEditor(true);
     QCOMPARE(editor().window()->objectName(), QStringLiteral("FrmCadEquipamentoCliente"));
@@ -470,7 +466,7 @@ void TestEquipamentoCliente::aTypeWithoutPropertiesSavesOnlyTheMachine()
 {
     testing::BoxScript boxes;
     const int ana = insereCliente(QStringLiteral("Ana"));
-    const int tipo = insereTipo(QStringLiteral("Teclado"));
+    const int tipo = insereEquipamento(QStringLiteral("Teclado"));
     abreCliente(ana);
     abreEditor(true);
     QCOMPARE(grade()->rows(), 14);
@@ -491,13 +487,13 @@ void TestEquipamentoCliente::moreThanThirteenPropertiesGrowTheGridAndAreAllSaved
 {
     testing::BoxScript boxes;
     const int ana = insereCliente(QStringLiteral("Ana"));
-    const int tipo = insereTipo(QStringLiteral("Servidor"));
+    const int tipo = insereEquipamento(QStringLiteral("Servidor"));
     QStringList nomes, valores;
     for (int i = 1; i <= 16; ++i) {
         nomes << QStringLiteral("Propriedade %1").arg(i);
         valores << (i == 7 ? QString() : QStringLiteral("valor %1 ç").arg(i)); // one left empty
     }
-    const QList<int> props = insereProps(tipo, nomes);
+    const QList<int> props = inserePropriedades(tipo, nomes);
     abreCliente(ana);
     abreEditor(true);
     QCOMPARE(grade()->rows(), 17);
@@ -526,10 +522,10 @@ void TestEquipamentoCliente::anotherTypeDropsTypedValues()
 {
     testing::BoxScript boxes;
     const int ana = insereCliente(QStringLiteral("Ana"));
-    const int impressora = insereTipo(QStringLiteral("Impressora"));
-    const int monitor = insereTipo(QStringLiteral("Monitor"));
-    const QList<int> pImpressora = insereProps(impressora, {"Marca", "Modelo"});
-    const QList<int> pMonitor = insereProps(monitor, {"Polegadas"});
+    const int impressora = insereEquipamento(QStringLiteral("Impressora"));
+    const int monitor = insereEquipamento(QStringLiteral("Monitor"));
+    const QList<int> pImpressora = inserePropriedades(impressora, {"Marca", "Modelo"});
+    const QList<int> pMonitor = inserePropriedades(monitor, {"Polegadas"});
     abreCliente(ana);
     abreEditor(true);
     QCOMPARE(tipos()->currentText(), QStringLiteral("Impressora"));
@@ -555,14 +551,9 @@ void TestEquipamentoCliente::anotherTypeDropsTypedValues()
 void TestEquipamentoCliente::cellEditorLiesOverTheValueCell()
 {
     testing::BoxScript boxes;
-    const int ana = insereCliente(QStringLiteral("Ana"));
-    const int tipo = insereTipo(QStringLiteral("Monitor"));
-    const QList<int> props = insereProps(tipo, {"Polegadas", "Cor"});
-    const int lg = insereMaquina(ana, tipo, QStringLiteral("LG"));
-    insereValor(lg, props[0], QStringLiteral("17"));
-    insereValor(lg, props[1], QStringLiteral("Preto"));
-    abreCliente(ana);
-    abreEditor(false, lg);
+    const Monitor m = monitorDaAna({"Polegadas", "Cor"}, {"17", "Preto"});
+    abreCliente(m.cliente);
+    abreEditor(false, m.maquina);
     // Enter on the value: the box over the cell, holding its text, all of it selected.
     clicaCelula(grade(), 2, 2);
     QTest::keyClick(grade(), Qt::Key_Return);
@@ -583,7 +574,7 @@ void TestEquipamentoCliente::cellEditorLiesOverTheValueCell()
     QVERIFY(editor().window()->isVisible());
     grava();
     QTRY_VERIFY(!editor().isLoaded());
-    QCOMPARE(valoresGravados(lg), par(props, {"17", "cinza dágua"}));
+    QCOMPARE(valoresGravados(m.maquina), par(m.props, {"17", "cinza dágua"}));
     QVERIFY_BOXES(boxes);
 }
 
@@ -609,7 +600,7 @@ void TestEquipamentoCliente::cellEditorOpensOnlyOnAValue()
     QFETCH(bool, abre);
     testing::BoxScript boxes;
     const int ana = insereCliente(QStringLiteral("Ana"));
-    insereProps(insereTipo(QStringLiteral("Monitor")), {"Polegadas", "Cor"});
+    inserePropriedades(insereEquipamento(QStringLiteral("Monitor")), {"Polegadas", "Cor"});
     abreCliente(ana);
     abreEditor(true);
     clicaCelula(grade(), linha, coluna, duplo);
@@ -638,7 +629,7 @@ void TestEquipamentoCliente::cellEditorLeftOtherwiseDropsItsText()
     QStringList nomes;
     for (int i = 1; i <= 20; ++i)
         nomes << QStringLiteral("P%1").arg(i);
-    const QList<int> props = insereProps(insereTipo(QStringLiteral("Servidor")), nomes);
+    const QList<int> props = inserePropriedades(insereEquipamento(QStringLiteral("Servidor")), nomes);
     abreCliente(ana);
     abreEditor(true);
     digitaValor(1, QStringLiteral("guardado"));
@@ -667,13 +658,9 @@ void TestEquipamentoCliente::cellEditorLeftOtherwiseDropsItsText()
 void TestEquipamentoCliente::escInTheCellEditorOnlyHidesIt()
 {
     testing::BoxScript boxes;
-    const int ana = insereCliente(QStringLiteral("Ana"));
-    const int tipo = insereTipo(QStringLiteral("Monitor"));
-    const QList<int> props = insereProps(tipo, {"Polegadas"});
-    const int lg = insereMaquina(ana, tipo, QStringLiteral("LG"));
-    insereValor(lg, props[0], QStringLiteral("17"));
-    abreCliente(ana);
-    abreEditor(false, lg);
+    const Monitor m = monitorDaAna({"Polegadas"}, {"17"});
+    abreCliente(m.cliente);
+    abreEditor(false, m.maquina);
     clicaCelula(grade(), 1, 2, true);
     digita(celula(), QStringLiteral("19"));
     QTest::keyClick(celula(), Qt::Key_Escape);
@@ -686,34 +673,30 @@ void TestEquipamentoCliente::escInTheCellEditorOnlyHidesIt()
     QCOMPARE(grade()->textMatrix(1, 2), QStringLiteral("21"));
     QTest::keyClick(grade(), Qt::Key_Escape);
     QTRY_VERIFY(!editor().isLoaded());
-    QCOMPARE(valoresGravados(lg), par(props, {"17"}));
+    QCOMPARE(valoresGravados(m.maquina), par(m.props, {"17"}));
     QVERIFY_BOXES(boxes);
 }
 
 void TestEquipamentoCliente::savingTwiceLeavesOneValueRowPerProperty()
 {
     testing::BoxScript boxes;
-    const int ana = insereCliente(QStringLiteral("Ana"));
-    const int tipo = insereTipo(QStringLiteral("Monitor"));
-    const QList<int> props = insereProps(tipo, {"Polegadas", "Cor"});
-    const int lg = insereMaquina(ana, tipo, QStringLiteral("LG"));
-    insereValor(lg, props[0], QStringLiteral("17"));
-    insereValor(lg, props[1], QStringLiteral("Preto"));
-    const int outra = insereMaquina(ana, tipo, QStringLiteral("Outra"));
-    insereValor(outra, props[0], QStringLiteral("15"));
-    abreCliente(ana);
+    const Monitor m = monitorDaAna({"Polegadas", "Cor"}, {"17", "Preto"});
+    const int outra = insereMaquina(m.cliente, m.tipo, QStringLiteral("Outra"));
+    insereValor(outra, m.props[0], QStringLiteral("15"));
+    abreCliente(m.cliente);
     for (const QString &cor : {QStringLiteral("Branco"), QStringLiteral("Cinza")}) {
-        abreEditor(false, lg);
+        abreEditor(false, m.maquina);
         clicaCelula(grade(), 2, 2, true);
         digita(celula(), cor);
         QTest::keyClick(celula(), Qt::Key_Return);
         grava();
         QTRY_VERIFY(!editor().isLoaded());
     }
-    QCOMPARE(valoresGravados(lg), par(props, {"17", "Cinza"}));
-    QCOMPARE(valoresGravados(outra), QStringList{QString::number(props[0]) + QStringLiteral("=15")});
+    QCOMPARE(valoresGravados(m.maquina), par(m.props, {"17", "Cinza"}));
+    QCOMPARE(valoresGravados(outra), QStringList{QString::number(m.props[0]) + QStringLiteral("=15")});
     // The owner and the type are not rewritten.
-    QCOMPARE(valor(QStringLiteral("select ncliente from equipamento_cliente where ncodigo = ?"), {lg}).toInt(), ana);
+    QCOMPARE(valor(QStringLiteral("select ncliente from equipamento_cliente where ncodigo = ?"), {m.maquina}).toInt(),
+             m.cliente);
     QCOMPARE(conta(QStringLiteral("select count(*) from equipamento_cliente")), 2);
     QVERIFY_BOXES(boxes);
 }
@@ -721,18 +704,14 @@ void TestEquipamentoCliente::savingTwiceLeavesOneValueRowPerProperty()
 void TestEquipamentoCliente::aPropertyAddedLaterIsNotListed()
 {
     testing::BoxScript boxes;
-    const int ana = insereCliente(QStringLiteral("Ana"));
-    const int tipo = insereTipo(QStringLiteral("Monitor"));
-    const QList<int> props = insereProps(tipo, {"Polegadas"});
-    const int lg = insereMaquina(ana, tipo, QStringLiteral("LG"));
-    insereValor(lg, props[0], QStringLiteral("17"));
-    insereProps(tipo, {"Cor"}); // added to the type after the machine was saved
-    abreCliente(ana);
-    abreEditor(false, lg);
+    const Monitor m = monitorDaAna({"Polegadas"}, {"17"});
+    inserePropriedades(m.tipo, {"Cor"}); // added to the type after the machine was saved
+    abreCliente(m.cliente);
+    abreEditor(false, m.maquina);
     QCOMPARE(linhas(), QStringList{"Polegadas=17"});
     grava();
     QTRY_VERIFY(!editor().isLoaded());
-    QCOMPARE(valoresGravados(lg), par(props, {"17"}));
+    QCOMPARE(valoresGravados(m.maquina), par(m.props, {"17"}));
     QVERIFY_BOXES(boxes);
 }
 
@@ -773,8 +752,8 @@ void TestEquipamentoCliente::aFailingSaveWritesNothing()
     testing::BoxScript boxes;
     boxes.expect(QStringLiteral("Valor recusado pelo banco."));
     const int ana = insereCliente(QStringLiteral("Ana"));
-    const int tipo = insereTipo(QStringLiteral("Monitor"));
-    const QList<int> props = insereProps(tipo, {"Polegadas", "Cor", "Marca"});
+    const int tipo = insereEquipamento(QStringLiteral("Monitor"));
+    const QList<int> props = inserePropriedades(tipo, {"Polegadas", "Cor", "Marca"});
     int lg = 0;
     if (!novo) {
         lg = insereMaquina(ana, tipo, QStringLiteral("LG"));
@@ -819,7 +798,7 @@ void TestEquipamentoCliente::aMachineThatIsGoneIsNotOpened()
     // Deleted at another workstation after the list showed it.
     testing::BoxScript boxes;
     boxes.expect(QStringLiteral("Registro não localizado!"));
-    insereTipo(QStringLiteral("Monitor"));
+    insereEquipamento(QStringLiteral("Monitor"));
     editor().binclusao = false;
     editor().nCodigoEquipamentoCliente = 77;
     editor().showModal();

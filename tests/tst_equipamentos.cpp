@@ -43,13 +43,6 @@ T *ctl(const char *name)
 
 forms::Grid *propriedades() { return ctl<forms::Grid>("grid1"); }
 
-// In the middle of the screen, as centraliza_form puts a window.
-bool centrada(const QWidget *janela)
-{
-    const QPoint meio = janela->screen()->geometry().center() - janela->frameGeometry().center();
-    return qAbs(meio.x()) <= 1 && qAbs(meio.y()) <= 1;
-}
-
 int geradorTipos() { return conta(QStringLiteral("select gen_id(codigo_equipamento, 0) from rdb$database")); }
 
 void abre(bool novo, int codigo = 0)
@@ -85,17 +78,6 @@ QStringList nomesGravados(int tipo)
     for (const auto &linha : t->rows)
         nomes << linha[0].toString();
     return nomes;
-}
-
-int insereTipo(const QString &nome) { return insere("insert into equipamento (cdescricao) values (?) returning ncodigo", {nome}); }
-int insereProp(int tipo, const QString &nome)
-{
-    return insere("insert into propriedade (nequipamento, cdescricao) values (?, ?) returning ncodigo", {tipo, nome});
-}
-int insereMaquina(int tipo) {
-    return insere("insert into equipamento_cliente (ncliente, nequipamento, cidentificacao) values (1, ?, 'HP') "
-                  "returning ncodigo",
-                  {tipo});
 }
 
 } // namespace
@@ -255,7 +237,7 @@ void TestEquipamentos::aNameThatNamesAnotherTypeIsRefused()
     QFETCH(QString, digitado);
     testing::BoxScript boxes;
     boxes.expect(QStringLiteral("Este registro já existe. Por favor verifique!"));
-    const int existente = insereTipo(QStringLiteral("Impressora"));
+    const int existente = insereEquipamento(QStringLiteral("Impressora"));
     abre(true);
     const int codigo = ctl("Text11")->text().toInt();
     digita(foco(), digitado);
@@ -330,8 +312,8 @@ void TestEquipamentos::answersThatChangeNothing()
     QFETCH(bool, renomeia);
     QFETCH(int, resposta);
     QFETCH(bool, grava);
-    const int tipo = insereTipo(QStringLiteral("Monitor"));
-    insereProp(tipo, QStringLiteral("Polegadas"));
+    const int tipo = insereEquipamento(QStringLiteral("Monitor"));
+    inserePropriedades(tipo, {QStringLiteral("Polegadas")});
     // Accented letters count as one character each, as the column counts them.
     const QString texto = resposta > 0 ? QString(resposta, QChar(u'ç')) : QString();
     testing::BoxScript boxes;
@@ -357,12 +339,12 @@ void TestEquipamentos::answersThatChangeNothing()
 
 void TestEquipamentos::aPropertyWithStoredValuesIsNotDeleted()
 {
-    const int tipo = insereTipo(QStringLiteral("Monitor"));
-    const int polegadas = insereProp(tipo, QStringLiteral("Polegadas"));
-    insereProp(tipo, QStringLiteral("Cor"));
+    const int tipo = insereEquipamento(QStringLiteral("Monitor"));
+    const int polegadas = inserePropriedades(tipo, {QStringLiteral("Polegadas")}).first();
+    inserePropriedades(tipo, {QStringLiteral("Cor")});
     conexao.execute(data::SqlStatement(
         "insert into propriedade_equipamento_cliente (npropriedade, nequipamento_cliente, cvalor) values (?, ?, '17')",
-        {polegadas, insereMaquina(tipo)}));
+        {polegadas, insereMaquina(1, tipo, QStringLiteral("HP"))}));
     testing::BoxScript boxes;
     boxes.expect(EmUso);
     abre(false, tipo);
@@ -381,8 +363,8 @@ void TestEquipamentos::aPropertyWithStoredValuesIsNotDeleted()
 void TestEquipamentos::emptyRowsDoNothing()
 {
     testing::BoxScript boxes; // no box at all
-    const int tipo = insereTipo(QStringLiteral("Monitor"));
-    insereProp(tipo, QStringLiteral("Polegadas"));
+    const int tipo = insereEquipamento(QStringLiteral("Monitor"));
+    inserePropriedades(tipo, {QStringLiteral("Polegadas")});
     abre(false, tipo);
     QCOMPARE(propriedades()->rows(), 4); // 3 rows for one property
     clicaLinha(propriedades(), 3, true);
@@ -394,11 +376,10 @@ void TestEquipamentos::emptyRowsDoNothing()
 void TestEquipamentos::existingTypeLoadsUpdatesAndCloses()
 {
     testing::BoxScript boxes;
-    const int tipo = insereTipo(QStringLiteral("Monitor"));
+    const int tipo = insereEquipamento(QStringLiteral("Monitor"));
     const QStringList nomes = {"Marca", "Modelo", "Polegadas", "Cor", "Voltagem"};
-    for (const QString &n : nomes)
-        insereProp(tipo, n);
-    const int vazio = insereTipo(QStringLiteral("Teclado"));
+    inserePropriedades(tipo, nomes);
+    const int vazio = insereEquipamento(QStringLiteral("Teclado"));
     abre(false, vazio);
     QCOMPARE(ctl("Text11")->text(), QString::number(vazio));
     QCOMPARE(propriedades()->rows(), 4); // no properties: 3 empty rows
@@ -457,11 +438,11 @@ void TestEquipamentos::keys()
 void TestEquipamentos::listIsOrderedByDescription()
 {
     testing::BoxScript boxes;
-    const int monitor = insereTipo(QStringLiteral("Monitor"));
-    const int audio = insereTipo(QStringLiteral("Áudio"));
-    const int impressora = insereTipo(QStringLiteral("Impressora"));
-    const int escaner = insereTipo(QStringLiteral("Escâner"));
-    const int novo = insereTipo(QString()); // a type another workstation is still creating
+    const int monitor = insereEquipamento(QStringLiteral("Monitor"));
+    const int audio = insereEquipamento(QStringLiteral("Áudio"));
+    const int impressora = insereEquipamento(QStringLiteral("Impressora"));
+    const int escaner = insereEquipamento(QStringLiteral("Escâner"));
+    const int novo = insereEquipamento(QString()); // a type another workstation is still creating
     mostra(lista());
     QCOMPARE(lista().window()->objectName(), QStringLiteral("FrmConsultaEquipamentos"));
     auto *grid = testing::ctl<forms::Grid>(lista(), "Grid1");
@@ -485,8 +466,8 @@ void TestEquipamentos::listIsOrderedByDescription()
 void TestEquipamentos::listDetailsOpensTheType()
 {
     testing::BoxScript boxes;
-    const int monitor = insereTipo(QStringLiteral("Monitor"));
-    const int audio = insereTipo(QStringLiteral("Audio"));
+    const int monitor = insereEquipamento(QStringLiteral("Monitor"));
+    const int audio = insereEquipamento(QStringLiteral("Audio"));
     mostra(lista());
     auto *grid = testing::ctl<forms::Grid>(lista(), "Grid1");
     lista().window()->move(lista().window()->pos() + QPoint(50, 40));
@@ -523,9 +504,9 @@ void TestEquipamentos::listDetailsOpensTheType()
 void TestEquipamentos::listDeleteAsksItsOwnQuestion()
 {
     testing::BoxScript boxes;
-    const int monitor = insereTipo(QStringLiteral("Monitor"));
-    insereProp(monitor, QStringLiteral("Polegadas"));
-    const int audio = insereTipo(QStringLiteral("Audio"));
+    const int monitor = insereEquipamento(QStringLiteral("Monitor"));
+    inserePropriedades(monitor, {QStringLiteral("Polegadas")});
+    const int audio = insereEquipamento(QStringLiteral("Audio"));
     boxes.expect(PerguntaExclusao, Answer::No).expect(PerguntaExclusao, Answer::Yes);
     mostra(lista());
     auto *grid = testing::ctl<forms::Grid>(lista(), "Grid1");
@@ -545,8 +526,8 @@ void TestEquipamentos::listDeleteAsksItsOwnQuestion()
 void TestEquipamentos::listDeleteOfATypeInUseIsRefused()
 {
     testing::BoxScript boxes;
-    const int monitor = insereTipo(QStringLiteral("Monitor"));
-    insereMaquina(monitor);
+    const int monitor = insereEquipamento(QStringLiteral("Monitor"));
+    insereMaquina(1, monitor, QStringLiteral("HP"));
     boxes.expect(PerguntaExclusao, Answer::Yes).expect(EmUso);
     mostra(lista());
     auto *grid = testing::ctl<forms::Grid>(lista(), "Grid1");

@@ -47,7 +47,7 @@ void JanelaPesquisa::build(QWidget *window)
                                QStyle::SP_FileDialogContentsView, 8);
 
     QList<QWidget *> filtros;
-    if (m_cfg.temProcurar) {
+    if (!m_cfg.listaFixa) {
         auto *linhaFiltros = new QHBoxLayout;
         linhaFiltros->setSpacing(8);
         const qsizetype antesDosFiltros = window->children().size();
@@ -232,7 +232,7 @@ void JanelaPesquisa::relista()
 {
     if (!isLoaded())
         return;
-    if (m_cfg.centraAposMudanca)
+    if (m_cfg.listaFixa)
         centraliza_form(window());
     procura();
 }
@@ -315,9 +315,9 @@ void JanelaPesquisa::keyDown(int &keyCode, Qt::KeyboardModifiers shift)
 
 void JanelaPesquisa::keyPress(int &keyAscii)
 {
-    if (m_cfg.bloqueiaApostrofo)
+    if (m_cfg.bloqueiaApostrofo && !m_cfg.listaFixa)
         bloqueia_apostrofo(keyAscii);
     // Without Enter handling a focused button still takes Enter, as buttons do.
-    if (m_cfg.avancaComEnter || qobject_cast<QPushButton *>(QApplication::focusWidget()))
+    if (!m_cfg.listaFixa || qobject_cast<QPushButton *>(QApplication::focusWidget()))
         avanca_com_enter(*this, keyAscii);
 }

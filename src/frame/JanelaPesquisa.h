@@ -59,14 +59,12 @@ public:
         bool procuraAoAbrir = true;    // the window opens with its full list
         bool bloqueiaApostrofo = true;
         // A list of one fixed query (a client's machines, the equipment types):
-        // false leaves out the filter row, the search button and F5.
-        bool temProcurar = true;
-        // Enter moves the focus on as Tab does; false: Enter only presses a focused button.
-        bool avancaComEnter = true;
+        // no filter row, no search button and no key handling (no F5, no
+        // apostrophe filter, Enter only presses a focused button); after
+        // "&Detalhes" and a delete the window is centred again before it lists.
+        bool listaFixa = false;
         // "&Excluir" asks this (Yes/No, no icon) instead of the shared delete question.
         QString perguntaExclusao = {};
-        // After "&Detalhes" and a delete the window is centred again before it lists.
-        bool centraAposMudanca = false;
         // The window is also a lookup: it has "&Aceitar" (shown while modoConsulta()) and writes
         // codigo_consulta on every way out, 0 unless a row was accepted.
         bool devolveCodigo = false;

@@ -1,6 +1,6 @@
 #include "FrmCadTecnico.h"
 
-#include "FrmCadCidades.h"
+#include "CamposPessoa.h"
 #include "ValidaDocumento.h"
 #include "frame/Inicio.h"
 #include "frame/Rotinas.h"
@@ -45,25 +45,9 @@ JanelaCadastro::Configuracao configuracao()
           .teclas = CampoDecimal, .formato = CampoInteiro, .coluna = QStringLiteral("ncomissao"),
           .conversao = Conversao::Decimal, .largura = 60, .mudaPagina = true, .inicial = QStringLiteral("0"),
           .sufixo = QStringLiteral("%")},
-        // "Dados Residênciais". A city code that names no city is refused, the focus kept in it.
-        C{.nome = QStringLiteral("Text3"), .rotulo = QStringLiteral("Cidade"), .tipo = JanelaCadastro::Tipo::Codigo,
-          .pagina = 1, .tamanho = 50, .obrigatorio = true, .coluna = QStringLiteral("ncidade"),
-          .codigo = FrmCadCidades::caixaCodigo(QStringLiteral("Text3"), QStringLiteral("Textcidade"),
-                                               QStringLiteral("Command1"),
-                                               CaixaCodigo::Regra::RegistroNaoLocalizado)},
-        C{.nome = QStringLiteral("Text12"), .rotulo = QStringLiteral("Cep"), .pagina = 1, .tamanho = 20,
-          .coluna = QStringLiteral("ccep"), .largura = 180},
-        C{.nome = QStringLiteral("Text4"), .rotulo = QStringLiteral("Endereço"), .pagina = 1, .tamanho = 40,
-          .coluna = QStringLiteral("cendereco"), .conversao = Conversao::Proper},
-        C{.nome = QStringLiteral("Text5"), .rotulo = QStringLiteral("Bairro"), .pagina = 1, .tamanho = 30,
-          .coluna = QStringLiteral("cbairro"), .conversao = Conversao::Proper},
-        C{.nome = QStringLiteral("Text6"), .rotulo = QStringLiteral("Fone"), .pagina = 1, .tamanho = 20,
-          .coluna = QStringLiteral("cfone"), .largura = 180},
-        C{.nome = QStringLiteral("Text7"), .rotulo = QStringLiteral("Fax"), .pagina = 1, .tamanho = 20,
-          .coluna = QStringLiteral("cfax"), .largura = 180, .aoLado = true},
-        C{.nome = QStringLiteral("Text10"), .rotulo = QStringLiteral("Obs"), .pagina = 1, .tamanho = 100,
-          .coluna = QStringLiteral("cobs")},
     };
+    // "Dados Residênciais". A city code that names no city is refused, the focus kept in it.
+    c.campos << campos_residenciais(1, CaixaCodigo::Regra::RegistroNaoLocalizado);
     return c;
 }
 

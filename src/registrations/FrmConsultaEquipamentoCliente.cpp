@@ -19,11 +19,8 @@ JanelaPesquisa::Configuracao configuracao()
     };
     c.linhasMinimas = 12;
     c.tabela = QStringLiteral("equipamento_cliente");
-    c.temProcurar = false;
-    c.avancaComEnter = false;
-    c.bloqueiaApostrofo = false;
+    c.listaFixa = true;
     c.perguntaExclusao = QStringLiteral("Deseja excluir esse equipamento?");
-    c.centraAposMudanca = true;
     return c;
 }
 

@@ -14,11 +14,8 @@ JanelaPesquisa::Configuracao configuracao()
     };
     c.linhasMinimas = 12;
     c.tabela = QStringLiteral("equipamento");
-    c.temProcurar = false;
-    c.avancaComEnter = false;
-    c.bloqueiaApostrofo = false;
+    c.listaFixa = true;
     c.perguntaExclusao = QStringLiteral("Deseja excluir esse equipamento?");
-    c.centraAposMudanca = true;
     return c;
 }
 
