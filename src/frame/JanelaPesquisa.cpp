@@ -6,7 +6,6 @@
 #include "forms/MessageBox.h"
 
 #include <QApplication>
-
 #include <QFrame>
 #include <QHeaderView>
 #include <QScrollBar>

@@ -102,8 +102,6 @@ protected:
     virtual void habilitaBotoesLinha(bool preenchida) { Q_UNUSED(preenchida) }
     // The name in the delete question: column 1 of the current row.
     virtual QString nomeExclusao() const { return nomeAtual(); }
-    // After "&Detalhes" and a delete: the list again (centred first where the window says so).
-    void relista();
 
     // A filter box with its label above it; `largura` in twips, 0 to share the row.
     QLineEdit *filtro(QWidget *janela, QBoxLayout *linha, const QString &nome, const QString &rotulo,
@@ -124,6 +122,9 @@ protected:
     QPushButton *botaoSair = nullptr;
 
 private:
+    // After "&Detalhes" and a delete: the list again (a fixed list centred first).
+    void relista();
+
     Configuracao m_cfg;
     DevolucaoConsulta m_devolucao;
 };
