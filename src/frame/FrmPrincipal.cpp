@@ -2,6 +2,7 @@
 
 #include "Inicio.h"
 #include "Janelas.h"
+#include "RelatoriosMenu.h"
 #include "forms/KeyState.h"
 #include "registrations/FrmCadCidades.h"
 #include "registrations/FrmCadCliente.h"
@@ -184,6 +185,11 @@ void FrmPrincipal::ligaMenus()
     liga(QStringLiteral("menuLocalizarCidade"), abre<FrmConsultaCidades>);
     liga(QStringLiteral("menuCadCondicaoPagto"), abre_novo<FrmCadCondicaoPagto>);
     liga(QStringLiteral("menuLocalizarCondicaoPagto"), abre<FrmConsultaCondicaoPagto>);
+    liga(QStringLiteral("menuRelContasReceber"), relatorio_contas_receber);
+    liga(QStringLiteral("menuRelContasRecebidas"), relatorio_contas_recebidas);
+    liga(QStringLiteral("RelExtratoServicoTecnico"), relatorio_extrato_servico_tecnico);
+    liga(QStringLiteral("RelDemonstrativoFaturamento"), relatorio_demonstrativo_faturamento);
+    liga(QStringLiteral("RelServicoCliente"), relatorio_servico_cliente);
 }
 
 // The toolbar buttons whose windows are built so far.
