@@ -198,6 +198,7 @@ private slots:
     void lookupLeftWithoutChoicePrintsNothing_data();
     void lookupLeftWithoutChoicePrintsNothing();
     void missingReportFileSaysSo();
+    void faturamentoRefusedByDatabaseIsTold();
 
 private:
     std::unique_ptr<QTemporaryDir> m_out;
@@ -731,6 +732,25 @@ void TestRelatoriosMenu::missingReportFileSaysSo()
     QCOMPARE(roteiro.abertas(), QStringList{QStringLiteral("FrmSelecionaPeriodo")});
     QVERIFY_BOXES(boxes);
     QCOMPARE(boxes.shown().first().title, QStringLiteral("Quendra - Tivarel"));
+}
+
+// The billing figures cannot be read (the connection is gone): the database's
+// message is shown through the error translation and nothing is printed.
+void TestRelatoriosMenu::faturamentoRefusedByDatabaseIsTold()
+{
+    monta();
+    conexao.close();
+    testing::BoxScript boxes;
+    boxes.expectContaining(QStringLiteral("a conexão com o banco de dados não está aberta"));
+    testing::RoteiroJanelas roteiro;
+    roteiro.quando(QStringLiteral("FrmSelecionaPeriodo"),
+                   [](QWidget *janela) { janela->findChild<QPushButton *>(QStringLiteral("Command1"))->click(); });
+    roteiro.executa([] {
+        forms::instance<FrmPrincipal>().window()->findChild<QAction *>(QStringLiteral("RelDemonstrativoFaturamento"))->trigger();
+    });
+    QCOMPARE(roteiro.abertas(), QStringList{QStringLiteral("FrmSelecionaPeriodo")});
+    QVERIFY_BOXES(boxes);
+    QVERIFY(!rs.isOpen());
 }
 
 QTEST_MAIN(TestRelatoriosMenu)

@@ -103,6 +103,9 @@ void TestSelecionaPeriodo::opensOnToday()
     const QDate hoje = QDate::currentDate();
     const QStringList abertas = abre([&](QWidget *janela) {
         QCOMPARE(janela->windowTitle(), QStringLiteral("Mirvanta"));
+        // MIRVANTA_REPORT_OUT keeps a picture of the window there, to look at.
+        if (const QString pasta = qEnvironmentVariable("MIRVANTA_REPORT_OUT"); !pasta.isEmpty())
+            janela->grab().save(pasta + QStringLiteral("/FrmSelecionaPeriodo.png"));
         QCOMPARE(periodo().data_base, QString());
         QCOMPARE(periodo().data_teto, QString());
         auto *quadro = janela->findChild<QGroupBox *>(QStringLiteral("Frame1"));

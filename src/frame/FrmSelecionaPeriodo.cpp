@@ -38,6 +38,7 @@ void FrmSelecionaPeriodo::build(QWidget *w)
     Label1->setBuddy(DTPicker1);
     quadro->addWidget(Label1);
     quadro->addWidget(DTPicker1);
+    quadro->addWidget(new QLabel(QStringLiteral("a"), Frame1));
     quadro->addWidget(DTPicker2);
     janela->addWidget(Frame1);
 
