@@ -162,6 +162,16 @@ QString emOrdem(const QString &texto, const QStringList &partes)
 
 QString n(int codigo) { return QString::number(codigo); }
 
+// Runs the main window's menu item `item`, accepting the period window as it
+// opens; `roteiro` answers the windows after it. Returns the windows that opened.
+QStringList executaItem(const QString &item, testing::RoteiroJanelas &roteiro)
+{
+    roteiro.quando(QStringLiteral("FrmSelecionaPeriodo"),
+                   [](QWidget *janela) { janela->findChild<QPushButton *>(QStringLiteral("Command1"))->click(); });
+    roteiro.executa([&] { forms::instance<FrmPrincipal>().window()->findChild<QAction *>(item)->trigger(); });
+    return roteiro.abertas();
+}
+
 enum class Relatorio { ContasReceber, ContasRecebidas, ExtratoTecnico, Faturamento, ServicoCliente };
 
 } // namespace
@@ -701,16 +711,12 @@ void TestRelatoriosMenu::lookupLeftWithoutChoicePrintsNothing()
     cr().reportFileName = QString();
     testing::BoxScript boxes;
     testing::RoteiroJanelas roteiro;
-    roteiro
-        .quando(QStringLiteral("FrmSelecionaPeriodo"),
-                [](QWidget *janela) { janela->findChild<QPushButton *>(QStringLiteral("Command1"))->click(); })
-        .quando(QStringLiteral("FrmConsulta"), [](QWidget *janela) { QTest::keyClick(janela, Qt::Key_Escape); });
-    roteiro.executa([&] { forms::instance<FrmPrincipal>().window()->findChild<QAction *>(item)->trigger(); });
+    roteiro.quando(QStringLiteral("FrmConsulta"), [](QWidget *janela) { QTest::keyClick(janela, Qt::Key_Escape); });
     QStringList esperadas;
     if (comPeriodo)
         esperadas << QStringLiteral("FrmSelecionaPeriodo");
     esperadas << QStringLiteral("FrmConsulta");
-    QCOMPARE(roteiro.abertas(), esperadas);
+    QCOMPARE(executaItem(item, roteiro), esperadas);
     QCOMPARE(codigo_consulta, 0);
     QVERIFY(cr().reportFileName.isEmpty());
     QVERIFY_BOXES(boxes);
@@ -724,12 +730,7 @@ void TestRelatoriosMenu::missingReportFileSaysSo()
     testing::BoxScript boxes;
     boxes.expectContaining(QStringLiteral("004.rpt não foi encontrado."));
     testing::RoteiroJanelas roteiro;
-    roteiro.quando(QStringLiteral("FrmSelecionaPeriodo"),
-                   [](QWidget *janela) { janela->findChild<QPushButton *>(QStringLiteral("Command1"))->click(); });
-    roteiro.executa([] {
-        forms::instance<FrmPrincipal>().window()->findChild<QAction *>(QStringLiteral("menuRelContasRecebidas"))->trigger();
-    });
-    QCOMPARE(roteiro.abertas(), QStringList{QStringLiteral("FrmSelecionaPeriodo")});
+    QCOMPARE(executaItem(QStringLiteral("menuRelContasRecebidas"), roteiro), QStringList{QStringLiteral("FrmSelecionaPeriodo")});
     QVERIFY_BOXES(boxes);
     QCOMPARE(boxes.shown().first().title, QStringLiteral("Quendra - Tivarel"));
 }
@@ -743,12 +744,7 @@ void TestRelatoriosMenu::faturamentoRefusedByDatabaseIsTold()
     testing::BoxScript boxes;
     boxes.expectContaining(QStringLiteral("a conexão com o banco de dados não está aberta"));
     testing::RoteiroJanelas roteiro;
-    roteiro.quando(QStringLiteral("FrmSelecionaPeriodo"),
-                   [](QWidget *janela) { janela->findChild<QPushButton *>(QStringLiteral("Command1"))->click(); });
-    roteiro.executa([] {
-        forms::instance<FrmPrincipal>().window()->findChild<QAction *>(QStringLiteral("RelDemonstrativoFaturamento"))->trigger();
-    });
-    QCOMPARE(roteiro.abertas(), QStringList{QStringLiteral("FrmSelecionaPeriodo")});
+    QCOMPARE(executaItem(QStringLiteral("RelDemonstrativoFaturamento"), roteiro), QStringList{QStringLiteral("FrmSelecionaPeriodo")});
     QVERIFY_BOXES(boxes);
     QVERIFY(!rs.isOpen());
 }

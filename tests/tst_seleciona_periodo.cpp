@@ -130,6 +130,12 @@ void TestSelecionaPeriodo::opensOnToday()
             ordem << foco()->objectName();
         }
         QCOMPARE(ordem, (QStringList{"DTPicker1", "DTPicker2", "Command1", "Command2", "DTPicker1"}));
+        QStringList volta;
+        for (int i = 0; i < 4; ++i) {
+            QTest::keyClick(foco(), Qt::Key_Tab, Qt::ShiftModifier);
+            volta << foco()->objectName();
+        }
+        QCOMPARE(volta, (QStringList{"Command2", "Command1", "DTPicker2", "DTPicker1"}));
         botao(janela, "Command2")->click();
     });
     QCOMPARE(abertas, QStringList{QStringLiteral("FrmSelecionaPeriodo")});

@@ -70,28 +70,39 @@ data::Value le_numero(const char *consulta, const QList<data::Value> &valores, Q
     return v;
 }
 
+// Reports 003 and 004 take the same formulas and select the rows whose `coluna` lies in the period.
+void prepara_contas(int numero, const QString &coluna, const QString &data_base, const QString &data_teto)
+{
+    limpa_relatorio();
+    cr().reportFileName = arquivo_relatorio(numero);
+    cr().formulas[0] = report::formula(QStringLiteral("Nome_empresa="), nome_empresa);
+    cr().formulas[1] = formula_periodo(data_base, data_teto);
+    cr().formulas[2] = report::formula(QStringLiteral("Rodape="), rodape);
+    cr().selectionFormula = selecao_periodo(coluna, data_base, data_teto);
+}
+
+// Asks for the period and prints the report that `prepara` sets up for it.
+void imprime_periodo(void (*prepara)(const QString &, const QString &))
+{
+    QString de, ate;
+    if (!pede_periodo(de, ate))
+        return;
+    prepara(de, ate);
+    cr().setAction(1);
+}
+
 } // namespace
 
 void prepara_contas_receber(const QString &data_base, const QString &data_teto)
 {
-    limpa_relatorio();
-    cr().reportFileName = arquivo_relatorio(3);
-    cr().formulas[0] = report::formula(QStringLiteral("Nome_empresa="), nome_empresa);
-    cr().formulas[1] = formula_periodo(data_base, data_teto);
-    cr().formulas[2] = report::formula(QStringLiteral("Rodape="), rodape);
-    cr().selectionFormula = selecao_periodo(QStringLiteral("view_contas_a_receber.vencimento"), data_base, data_teto);
+    prepara_contas(3, QStringLiteral("view_contas_a_receber.vencimento"), data_base, data_teto);
 }
 
 void prepara_contas_recebidas(const QString &data_base, const QString &data_teto)
 {
-    limpa_relatorio();
-    cr().reportFileName = arquivo_relatorio(4);
-    cr().formulas[0] = report::formula(QStringLiteral("Nome_empresa="), nome_empresa);
-    cr().formulas[1] = formula_periodo(data_base, data_teto);
-    cr().formulas[2] = report::formula(QStringLiteral("Rodape="), rodape);
     // data_baixa holds the moment of the settlement: compared with a date, the
     // report engine compares its day, so both ends take their whole day.
-    cr().selectionFormula = selecao_periodo(QStringLiteral("view_contas_recebidas.data_baixa"), data_base, data_teto);
+    prepara_contas(4, QStringLiteral("view_contas_recebidas.data_baixa"), data_base, data_teto);
 }
 
 void prepara_extrato_servico_tecnico(const QString &data_base, const QString &data_teto, int codigo_tecnico)
@@ -144,20 +155,12 @@ void prepara_servico_cliente(int codigo_cliente)
 
 void relatorio_contas_receber()
 {
-    QString de, ate;
-    if (!pede_periodo(de, ate))
-        return;
-    prepara_contas_receber(de, ate);
-    cr().setAction(1);
+    imprime_periodo(prepara_contas_receber);
 }
 
 void relatorio_contas_recebidas()
 {
-    QString de, ate;
-    if (!pede_periodo(de, ate))
-        return;
-    prepara_contas_recebidas(de, ate);
-    cr().setAction(1);
+    imprime_periodo(prepara_contas_recebidas);
 }
 
 void relatorio_extrato_servico_tecnico()
