@@ -35,7 +35,6 @@ void FrmSelecionaPeriodo::build(QWidget *w)
     DTPicker2->setObjectName(QStringLiteral("DTPicker2"));
     for (forms::DatePicker *p : {DTPicker1, DTPicker2})
         p->setMinimumWidth(forms::twips(1700));
-    Label1->setBuddy(DTPicker1);
     quadro->addWidget(Label1);
     quadro->addWidget(DTPicker1);
     quadro->addWidget(new QLabel(QStringLiteral("a"), Frame1));
@@ -62,7 +61,6 @@ void FrmSelecionaPeriodo::build(QWidget *w)
 
     setKeyPreview(true);
     setCancelButton(Command2);
-    setCausesValidation(Command2, false);
     connect(Command1, &QPushButton::clicked, this, &FrmSelecionaPeriodo::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &FrmSelecionaPeriodo::Command2_Click);
 }
