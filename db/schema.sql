@@ -522,7 +522,11 @@ left join (select b.nconta_receber,
             group by b.nconta_receber) bx on bx.nconta_receber = cr.ncodigo
 where cr.npago = 1;
 
-/* Services done on a client's machine: one row per service-order item. */
+/*
+ * Services done on a client's machine: one row per service-order item. An
+ * order still owned by the reserved client 1 is being entered (its items are
+ * stored as they are confirmed): it is left out until it is saved.
+ */
 create view servico_equipamento (
     codigo,
     data,
@@ -557,7 +561,8 @@ join ordem o on o.ncodigo = io.nordem
 join cliente c on c.ncodigo = o.ncliente
 join equipamento_cliente ec on ec.ncodigo = io.nequipamento_cliente
 join equipamento e on e.ncodigo = ec.nequipamento
-left join tecnico t on t.ncodigo = io.ntecnico;
+left join tecnico t on t.ncodigo = io.ntecnico
+where o.ncliente <> 1;
 
 /*
  * The printed service order: one row per item, the header repeated on each;
@@ -662,7 +667,11 @@ left join tecnico t on t.ncodigo = io.ntecnico
 left join estabelecimento est on est.ncodigo = 1
 left join cidade ce on ce.ncodigo = est.ncidade;
 
-/* Services per technician with the commission each earned (rate in percent). */
+/*
+ * Services per technician with the commission each earned (rate in percent).
+ * As in servico_equipamento, the orders still being entered (client 1) are
+ * left out.
+ */
 create view servico_por_tecnico (
     data,
     codigo_ordem,
@@ -699,7 +708,8 @@ join ordem o on o.ncodigo = io.nordem
 join cliente c on c.ncodigo = o.ncliente
 join tecnico t on t.ncodigo = io.ntecnico
 join equipamento_cliente ec on ec.ncodigo = io.nequipamento_cliente
-join equipamento e on e.ncodigo = ec.nequipamento;
+join equipamento e on e.ncodigo = ec.nequipamento
+where o.ncliente <> 1;
 
 commit;
 

@@ -318,10 +318,18 @@ void Form::focusNext(bool backwards)
     QWidget *current = QApplication::focusWidget();
     if (!belongsHere(current))
         current = m_window;
+    // A control's inner part that hands its focus to the control (the text of
+    // a date picker or a spin box) is no stop of its own.
+    auto receives = [](QWidget *w) {
+        while (w->focusProxy())
+            w = w->focusProxy();
+        return w;
+    };
     QWidget *next = current;
     do {
         next = backwards ? next->previousInFocusChain() : next->nextInFocusChain();
-    } while (next != current && !(belongsHere(next) && next != m_window && takesTabFocus(next)));
+    } while (next != current
+             && !(belongsHere(next) && next != m_window && takesTabFocus(next) && receives(next) != current));
     if (next == current)
         return;
     if (m_validate.contains(current) && causesValidation(next)) {

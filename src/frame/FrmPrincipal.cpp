@@ -2,6 +2,7 @@
 
 #include "Inicio.h"
 #include "Janelas.h"
+#include "RelatoriosMenu.h"
 #include "forms/KeyState.h"
 #include "registrations/FrmCadCidades.h"
 #include "registrations/FrmCadCliente.h"
@@ -192,6 +193,11 @@ void FrmPrincipal::ligaMenus()
     liga(QStringLiteral("menuLocalizarTecnico"), abre<FrmConsultaTecnico>);
     liga(QStringLiteral("menuIncluir"), abre_novo<FrmCadEquipamentos>);
     liga(QStringLiteral("menuLocalizarEquipamento"), abre<FrmConsultaEquipamentos>);
+    liga(QStringLiteral("menuRelContasReceber"), relatorio_contas_receber);
+    liga(QStringLiteral("menuRelContasRecebidas"), relatorio_contas_recebidas);
+    liga(QStringLiteral("RelExtratoServicoTecnico"), relatorio_extrato_servico_tecnico);
+    liga(QStringLiteral("RelDemonstrativoFaturamento"), relatorio_demonstrativo_faturamento);
+    liga(QStringLiteral("RelServicoCliente"), relatorio_servico_cliente);
 }
 
 // The toolbar buttons whose windows are built so far.
