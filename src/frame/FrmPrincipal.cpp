@@ -3,6 +3,8 @@
 #include "Inicio.h"
 #include "Janelas.h"
 #include "forms/KeyState.h"
+#include "receivables/FrmContasReceber.h"
+#include "receivables/FrmContasRecebidas.h"
 #include "registrations/FrmCadCidades.h"
 #include "registrations/FrmCadCliente.h"
 #include "registrations/FrmCadCondicaoPagto.h"
@@ -184,6 +186,8 @@ void FrmPrincipal::ligaMenus()
     liga(QStringLiteral("menuLocalizarCidade"), abre<FrmConsultaCidades>);
     liga(QStringLiteral("menuCadCondicaoPagto"), abre_novo<FrmCadCondicaoPagto>);
     liga(QStringLiteral("menuLocalizarCondicaoPagto"), abre<FrmConsultaCondicaoPagto>);
+    liga(QStringLiteral("menuContasReceber"), abre<FrmContasReceber>);
+    liga(QStringLiteral("menuContasRecebidas"), abre<FrmContasRecebidas>);
 }
 
 // The toolbar buttons whose windows are built so far.
