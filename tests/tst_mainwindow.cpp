@@ -192,6 +192,8 @@ void TestMainWindow::itemsOpenTheirWindows_data()
     QTest::newRow("find city") << "menuLocalizarCidade" << "FrmConsultaCidades";
     QTest::newRow("new condition") << "menuCadCondicaoPagto" << "FrmCadCondicaoPagto";
     QTest::newRow("find condition") << "menuLocalizarCondicaoPagto" << "FrmConsultaCondicaoPagto";
+    QTest::newRow("open instalments") << "menuContasReceber" << "FrmContasReceber";
+    QTest::newRow("received instalments") << "menuContasRecebidas" << "FrmContasRecebidas";
     QTest::newRow("toolbar establishment") << "Toolbar1_Button1" << "FrmCadEstabelecimento";
     QTest::newRow("toolbar client") << "Toolbar1_Button3" << "FrmCadCliente";
 }
