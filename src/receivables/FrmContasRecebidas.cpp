@@ -38,7 +38,8 @@ JanelaContas::Configuracao configuracao()
         C{QStringLiteral("Codigo da conta"), 0, esquerda, [](R r) { return texto(r, u"codigo_conta"); }},
         C{QStringLiteral("Codigo do cliente"), 0, esquerda, [](R r) { return texto(r, u"codigo_cliente"); }},
         C{QStringLiteral("Cliente"), 3200, esquerda, [](R r) { return texto(r, u"nome_cliente"); }},
-        C{QStringLiteral("Vencimento"), 1150, Qt::AlignCenter,
+        // Wide enough for a whole date in the program's font, as in the open list.
+        C{QStringLiteral("Vencimento"), 1200, Qt::AlignCenter,
           [](R r) { return regional::shortDate(r.field(u"vencimento").toDate()); }},
         C{QStringLiteral("Valor original"), 1230, Qt::AlignCenter, [](R r) { return dinheiro(r, u"valor_parcela"); }},
         C{QStringLiteral("Numero docto"), 1330, Qt::AlignCenter, [](R r) { return texto(r, u"codigo_conta"); }},
