@@ -67,6 +67,20 @@ void noModal(const char *botao, const std::function<void(QWidget *modal)> &passo
     QVERIFY(rodou);
 }
 
+// "&Gravar" in the settlement window; true when the window stayed open, which
+// `confere` then looks at before it is left with "&Sair".
+bool gravaRecusada(const std::function<void()> &confere = {})
+{
+    QTest::mouseClick(daBaixa<QPushButton>("CmdOk"), Qt::LeftButton);
+    const bool aberta = baixa().isLoaded() && baixa().window()->isVisible();
+    if (aberta) {
+        if (confere)
+            confere();
+        QTest::mouseClick(daBaixa<QPushButton>("CmdSair"), Qt::LeftButton);
+    }
+    return aberta;
+}
+
 // Chooses an item of a closed drop-down list from the keyboard.
 void escolhe(QComboBox *c, int indice)
 {
@@ -202,13 +216,8 @@ void TestBaixaContasReceber::settling()
         escolhe(daBaixa<QComboBox>("Combo1"), tipo);
         if (digitado != QLatin1String("-"))
             preenche(baixa(), "Text1", digitado);
-        QTest::mouseClick(daBaixa<QPushButton>("CmdOk"), Qt::LeftButton);
-        ficouAberta = baixa().isLoaded() && baixa().window()->isVisible();
-        if (ficouAberta) {
-            // Refused, the window keeps what was typed.
-            QCOMPARE(daBaixa<QComboBox>("Combo1")->currentIndex(), tipo);
-            QTest::mouseClick(daBaixa<QPushButton>("CmdSair"), Qt::LeftButton);
-        }
+        // Refused, the window keeps what was typed.
+        ficouAberta = gravaRecusada([&] { QCOMPARE(daBaixa<QComboBox>("Combo1")->currentIndex(), tipo); });
     }, this);
     QVERIFY_BOXES(boxes);
     if (recusada) {
@@ -308,10 +317,7 @@ void TestBaixaContasReceber::pastedNegativeAmountIsRefused()
         valor->setFocus();
         valor->selectAll();
         valor->insert(QStringLiteral("-5")); // pasted: the minus sign cannot be typed
-        QTest::mouseClick(daBaixa<QPushButton>("CmdOk"), Qt::LeftButton);
-        QCOMPARE(valor->text(), QStringLiteral("-R$ 5,00"));
-        ficouAberta = baixa().isLoaded() && baixa().window()->isVisible();
-        QTest::mouseClick(daBaixa<QPushButton>("CmdSair"), Qt::LeftButton);
+        ficouAberta = gravaRecusada([&] { QCOMPARE(valor->text(), QStringLiteral("-R$ 5,00")); });
     }, this);
     QVERIFY_BOXES(boxes);
     QVERIFY(ficouAberta);
@@ -389,9 +395,7 @@ void TestBaixaContasReceber::instalmentDeletedElsewhereIsNotSettled()
         banco().connectWorkstation(outra);
         outra.execute(data::SqlStatement("delete from conta_receber where ncodigo = ?", {m_outra}));
         outra.close();
-        QTest::mouseClick(daBaixa<QPushButton>("CmdOk"), Qt::LeftButton);
-        ficouAberta = baixa().isLoaded() && baixa().window()->isVisible();
-        QTest::mouseClick(daBaixa<QPushButton>("CmdSair"), Qt::LeftButton);
+        ficouAberta = gravaRecusada();
     }, this);
     QVERIFY_BOXES(boxes);
     QVERIFY(ficouAberta);
@@ -409,9 +413,7 @@ void TestBaixaContasReceber::refusedSettlementLeavesTheInstalmentOpen()
     listaTodas(1);
     bool ficouAberta = false;
     noModal("Command2", [&](QWidget *) {
-        QTest::mouseClick(daBaixa<QPushButton>("CmdOk"), Qt::LeftButton);
-        ficouAberta = baixa().isLoaded() && baixa().window()->isVisible();
-        QTest::mouseClick(daBaixa<QPushButton>("CmdSair"), Qt::LeftButton);
+        ficouAberta = gravaRecusada();
     }, this);
     QVERIFY_BOXES(boxes);
     QVERIFY(ficouAberta);

@@ -47,6 +47,15 @@ void escolhe(int indice)
 
 void mostrar() { QTest::mouseClick(botao("Command1"), Qt::LeftButton); }
 
+// The list with every received instalment, the row `linha` current.
+void listaTodas(int linha)
+{
+    mostra(form());
+    escolhe(Todas);
+    mostrar();
+    clicaLinha(grade(), linha);
+}
+
 void periodo(QDate de, QDate ate)
 {
     ctl<forms::DatePicker>(form(), "DTPicker1")->setValue(de);
@@ -264,10 +273,7 @@ void TestContasRecebidas::settlementsCannotBeDeletedFromHere()
 {
     QFETCH(bool, duplo);
     testing::BoxScript boxes;
-    mostra(form());
-    escolhe(Todas);
-    mostrar();
-    clicaLinha(grade(), 3);
+    listaTodas(3);
     bool excluir = true;
     QStringList tipos;
     QTimer::singleShot(0, this, [&] {
@@ -355,10 +361,7 @@ void TestContasRecebidas::reopeningNotConfirmedChangesNothing()
 {
     testing::BoxScript boxes;
     boxes.expect(Pergunta, Answer::No);
-    mostra(form());
-    escolhe(Todas);
-    mostrar();
-    clicaLinha(grade(), 3);
+    listaTodas(3);
     QTest::mouseClick(botao("Command2"), Qt::LeftButton);
     QVERIFY_BOXES(boxes);
     QCOMPARE(pago(m_partes), 1);
@@ -371,10 +374,7 @@ void TestContasRecebidas::reopeningAnInstalmentDeletedElsewhere()
     testing::BoxScript boxes;
     boxes.expect(Pergunta, Answer::Yes);
     boxes.expect(QStringLiteral("Registro não localizado!"));
-    mostra(form());
-    escolhe(Todas);
-    mostrar();
-    clicaLinha(grade(), 3);
+    listaTodas(3);
     data::Connection outra;
     banco().connectWorkstation(outra);
     outra.execute(data::SqlStatement("delete from conta_receber where ncodigo = ?", {m_partes}));
@@ -394,10 +394,7 @@ void TestContasRecebidas::refusedReopeningKeepsTheFullSettlement()
     testing::BoxScript boxes;
     boxes.expect(Pergunta, Answer::Yes);
     boxes.expect(QStringLiteral("Parcela bloqueada."));
-    mostra(form());
-    escolhe(Todas);
-    mostrar();
-    clicaLinha(grade(), 3);
+    listaTodas(3);
     QTest::mouseClick(botao("Command2"), Qt::LeftButton);
     QVERIFY_BOXES(boxes);
     QVERIFY(form().isLoaded() && form().window()->isVisible());

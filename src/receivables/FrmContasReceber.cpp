@@ -2,6 +2,7 @@
 
 #include "FrmBaixaContasReceber.h"
 #include "FrmMostraBaixaContaPaga.h"
+#include "Recebimentos.h"
 #include "data/Recordset.h"
 #include "forms/MessageBox.h"
 #include "frame/Inicio.h"
@@ -20,11 +21,6 @@ namespace {
 data::Decimal aberto(const data::Recordset &r)
 {
     return r.field(u"valor_parcela").toDecimal() - r.field(u"valor_pago").toDecimal();
-}
-
-QString dinheiro(const data::Recordset &r, const char16_t *coluna)
-{
-    return regional::currency(r.field(coluna).toDecimal());
 }
 
 JanelaContas::Configuracao configuracao()

@@ -20,11 +20,6 @@ QString texto(const data::Recordset &r, const char16_t *coluna)
     return r.field(coluna).toString();
 }
 
-QString dinheiro(const data::Recordset &r, const char16_t *coluna)
-{
-    return regional::currency(r.field(coluna).toDecimal());
-}
-
 JanelaContas::Configuracao configuracao()
 {
     using C = JanelaContas::Coluna;
@@ -93,7 +88,8 @@ void FrmContasRecebidas::Command2_Click()
         // its partial settlements stay.
         data::Transaction transacao(conexao);
         conexao.execute(data::SqlStatement(
-            QStringLiteral("delete from baixa_conta_receber where nconta_receber = ? and ctipo_baixa = 'I'"), {conta}));
+            QStringLiteral("delete from baixa_conta_receber where nconta_receber = ? and ctipo_baixa = ?"),
+            {conta, QString(BaixaIntegral)}));
         aberta = conexao.execute(data::SqlStatement(
                      QStringLiteral("update conta_receber set npago = 0 where ncodigo = ?"), {conta}))
                  > 0;

@@ -14,9 +14,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 using namespace forms;
@@ -43,11 +41,6 @@ const Coluna Colunas[] = {
     {u"Obs", 2300, Qt::AlignLeft | Qt::AlignVCenter},
 };
 
-QString dinheiro(const data::Recordset &r, const char16_t *coluna)
-{
-    return regional::currency(r.field(coluna).toDecimal());
-}
-
 } // namespace
 
 FrmMostraBaixaContaPaga::FrmMostraBaixaContaPaga() : Form(QStringLiteral("FrmMostraBaixaContaPaga")) {}
@@ -57,18 +50,10 @@ void FrmMostraBaixaContaPaga::build(QWidget *window)
     auto *corpo = cria_moldura(window, QStringLiteral("Baixas"), QStringLiteral("view-list-details"),
                                QStyle::SP_FileDialogListView, 8);
 
-    Grid1 = new Grid(window);
-    Grid1->setObjectName(QStringLiteral("Grid1"));
-    Grid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    Grid1->setCols(int(std::size(Colunas)));
-    Grid1->setMinimumRows(LinhasMinimas);
-    int largura = 0;
+    QList<int> larguras;
     for (const Coluna &c : Colunas)
-        largura += twips(c.largura);
-    const int moldura = 2 * Grid1->frameWidth();
-    Grid1->setFixedSize(largura + moldura + Grid1->verticalScrollBar()->sizeHint().width(),
-                        Grid1->horizontalHeader()->sizeHint().height()
-                            + (LinhasMinimas - 1) * Grid1->verticalHeader()->defaultSectionSize() + moldura);
+        larguras << c.largura;
+    Grid1 = cria_lista(window, larguras, LinhasMinimas);
     corpo->addWidget(Grid1);
 
     // The names of the forms of payment, by their stored position.
@@ -139,7 +124,7 @@ void FrmMostraBaixaContaPaga::carrega()
         Grid1->setTextMatrix(linha, 2, dinheiro(rs, u"ndesconto"));
         Grid1->setTextMatrix(linha, 3, dinheiro(rs, u"nacrescimo"));
         Grid1->setTextMatrix(linha, 4, dinheiro(rs, u"nvalor_baixa"));
-        Grid1->setTextMatrix(linha, 5, rs.field(u"ctipo_baixa").toString() == u"P" ? QStringLiteral("Parcial")
+        Grid1->setTextMatrix(linha, 5, rs.field(u"ctipo_baixa").toString() == BaixaParcial ? QStringLiteral("Parcial")
                                                                                    : QStringLiteral("Integral"));
         const qint64 forma = rs.field(u"nforma_pagto").toInt();
         Grid1->setTextMatrix(linha, 6, forma >= 0 && forma < Combo1->count() ? Combo1->itemText(int(forma)) : QString());

@@ -14,11 +14,9 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 using namespace forms;
@@ -111,20 +109,10 @@ void JanelaContas::build(QWidget *window)
     periodo->addWidget(Command1);
     corpo->addLayout(periodo);
 
-    Grid1 = new Grid(window);
-    Grid1->setObjectName(QStringLiteral("Grid1"));
-    // An instalment is one row: the whole row shows as the current one.
-    Grid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    Grid1->setCols(int(m_cfg.colunas.size()));
-    Grid1->setMinimumRows(m_cfg.linhasMinimas);
-    // The list shows its columns whole and its minimum rows without scrolling.
-    int largura = 0;
+    QList<int> larguras;
     for (const Coluna &c : m_cfg.colunas)
-        largura += twips(c.largura);
-    const int moldura = 2 * Grid1->frameWidth();
-    Grid1->setFixedSize(largura + moldura + Grid1->verticalScrollBar()->sizeHint().width(),
-                        Grid1->horizontalHeader()->sizeHint().height()
-                            + (m_cfg.linhasMinimas - 1) * Grid1->verticalHeader()->defaultSectionSize() + moldura);
+        larguras << c.largura;
+    Grid1 = cria_lista(window, larguras, m_cfg.linhasMinimas);
     corpo->addWidget(Grid1);
 
     // The count and the total, under the list at its right.

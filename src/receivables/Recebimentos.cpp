@@ -1,7 +1,9 @@
 #include "Recebimentos.h"
 
+#include "data/Recordset.h"
 #include "forms/MessageBox.h"
 #include "frame/Inicio.h"
+#include "locale/Regional.h"
 
 #include <QEvent>
 #include <QLineEdit>
@@ -16,6 +18,11 @@ QStringList formas_pagamento()
 {
     return {QStringLiteral("Dinheiro"), QStringLiteral("Cheque"), QStringLiteral("Cartão de crédito"),
             QStringLiteral("Cartão de débito"), QStringLiteral("Outros")};
+}
+
+QString dinheiro(const data::Recordset &registro, const char16_t *coluna)
+{
+    return regional::currency(registro.field(coluna).toDecimal());
 }
 
 void avisa(const QString &texto)

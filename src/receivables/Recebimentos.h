@@ -1,19 +1,27 @@
 #pragma once
 
-// What the receivables windows share: the settlement row and the forms of
-// payment it records, and the look of the boxes that carry an amount the user must see
-// at once (an instalment's open amount, a list's total).
+// What the receivables windows share: the settlement row with its kinds and
+// forms of payment, amounts shown as money, their message box, and the look
+// of the boxes that carry an amount to be seen at once (an instalment's open
+// amount, a list's total).
 
 #include "data/Decimal.h"
 
 #include <QDateTime>
 #include <QStringList>
 
+namespace data {
+class Recordset;
+}
+
 class QLineEdit;
 class QPlainTextEdit;
 
 // The forms of payment, in the order of their stored position (0 to 4).
 QStringList formas_pagamento();
+
+// The amount in the current row's `coluna`, as money ("R$ 1.234,50").
+QString dinheiro(const data::Recordset &registro, const char16_t *coluna);
 
 // A message box with the information icon and the program's title.
 void avisa(const QString &texto);
