@@ -522,6 +522,11 @@ void TestContasReceber::keysMoveThroughTheFilters()
     QTest::keyClick(foco(), Qt::Key_Return);
     QCOMPARE(listados(grade()).size(), 4);
     QCOMPARE(foco(), grade());
+    // From the list: the row buttons, "&Sair", and "Alterar venc." last.
+    for (const char *proximo : {"Command2", "Command3", "Command4", "Command6"}) {
+        QTest::keyClick(foco(), Qt::Key_Tab);
+        QCOMPARE(foco()->objectName(), QString::fromLatin1(proximo));
+    }
     // Esc closes the window.
     QTest::keyClick(foco(), Qt::Key_Escape);
     QTRY_VERIFY(!form().isLoaded());
