@@ -48,11 +48,9 @@ bool causesValidation(const QWidget *w)
     return !v.isValid() || v.toBool();
 }
 
-// A widget that hands its focus to another (the text box inside a date or
-// number box) is skipped, as Tab skips it: the focus would stay where it is.
 bool takesTabFocus(const QWidget *w)
 {
-    return (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() && w->isVisibleTo(w->window()) && w->isEnabled()
+    return (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(w->window()) && w->isEnabled()
            && w->isVisible();
 }
 
@@ -303,10 +301,18 @@ void Form::focusNext(bool backwards)
     QWidget *current = QApplication::focusWidget();
     if (!belongsHere(current))
         current = m_window;
+    // A control's inner part that hands its focus to the control (the text of
+    // a date picker or a spin box) is no stop of its own.
+    auto receives = [](QWidget *w) {
+        while (w->focusProxy())
+            w = w->focusProxy();
+        return w;
+    };
     QWidget *next = current;
     do {
         next = backwards ? next->previousInFocusChain() : next->nextInFocusChain();
-    } while (next != current && !(belongsHere(next) && next != m_window && takesTabFocus(next)));
+    } while (next != current
+             && !(belongsHere(next) && next != m_window && takesTabFocus(next) && receives(next) != current));
     if (next == current)
         return;
     if (m_validate.contains(current) && causesValidation(next)) {
