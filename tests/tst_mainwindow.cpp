@@ -196,6 +196,8 @@ void TestMainWindow::itemsOpenTheirWindows_data()
     QTest::newRow("find technician") << "menuLocalizarTecnico" << "FrmConsultaTecnico";
     QTest::newRow("new equipment type") << "menuIncluir" << "FrmCadEquipamentos";
     QTest::newRow("find equipment type") << "menuLocalizarEquipamento" << "FrmConsultaEquipamentos";
+    QTest::newRow("open instalments") << "menuContasReceber" << "FrmContasReceber";
+    QTest::newRow("received instalments") << "menuContasRecebidas" << "FrmContasRecebidas";
     QTest::newRow("toolbar establishment") << "Toolbar1_Button1" << "FrmCadEstabelecimento";
     QTest::newRow("toolbar client") << "Toolbar1_Button3" << "FrmCadCliente";
     QTest::newRow("toolbar equipment type") << "Toolbar1_Button4" << "FrmCadEquipamentos";

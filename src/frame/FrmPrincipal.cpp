@@ -4,6 +4,8 @@
 #include "Janelas.h"
 #include "RelatoriosMenu.h"
 #include "forms/KeyState.h"
+#include "receivables/FrmContasReceber.h"
+#include "receivables/FrmContasRecebidas.h"
 #include "registrations/FrmCadCidades.h"
 #include "registrations/FrmCadCliente.h"
 #include "registrations/FrmCadCondicaoPagto.h"
@@ -198,6 +200,8 @@ void FrmPrincipal::ligaMenus()
     liga(QStringLiteral("RelExtratoServicoTecnico"), relatorio_extrato_servico_tecnico);
     liga(QStringLiteral("RelDemonstrativoFaturamento"), relatorio_demonstrativo_faturamento);
     liga(QStringLiteral("RelServicoCliente"), relatorio_servico_cliente);
+    liga(QStringLiteral("menuContasReceber"), abre<FrmContasReceber>);
+    liga(QStringLiteral("menuContasRecebidas"), abre<FrmContasRecebidas>);
 }
 
 // The toolbar buttons whose windows are built so far.

@@ -7,8 +7,6 @@
 
 #include <QApplication>
 #include <QFrame>
-#include <QHeaderView>
-#include <QScrollBar>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -60,21 +58,11 @@ void JanelaPesquisa::build(QWidget *window)
         corpo->addLayout(linhaFiltros);
     }
 
-    Grid1 = new Grid(window);
-    Grid1->setObjectName(QStringLiteral("Grid1"));
-    // A record is one row: the whole row shows as the current one.
-    Grid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    Grid1->setCols(int(m_cfg.colunas.size()));
-    Grid1->setMinimumRows(m_cfg.linhasMinimas);
-    configura_grid();
-    // The grid shows its columns whole and its minimum rows without scrolling.
-    int largura = 0;
+    QList<int> larguras;
     for (const Coluna &c : m_cfg.colunas)
-        largura += twips(c.largura);
-    const int moldura = 2 * Grid1->frameWidth();
-    Grid1->setFixedSize(largura + moldura + Grid1->verticalScrollBar()->sizeHint().width(),
-                        Grid1->horizontalHeader()->sizeHint().height()
-                            + (m_cfg.linhasMinimas - 1) * Grid1->verticalHeader()->defaultSectionSize() + moldura);
+        larguras << c.largura;
+    Grid1 = cria_lista(window, larguras, m_cfg.linhasMinimas);
+    configura_grid();
     corpo->addWidget(Grid1);
 
     auto *linha = new QFrame(window);

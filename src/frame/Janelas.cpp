@@ -6,14 +6,17 @@
 #include "data/Recordset.h"
 #include "data/SqlStatement.h"
 #include "forms/Form.h"
+#include "forms/Grid.h"
 
 #include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 using namespace forms;
@@ -131,6 +134,23 @@ QLabel *asterisco(QWidget *pai)
     pal.setColor(QPalette::WindowText, Qt::red);
     label->setPalette(pal);
     return label;
+}
+
+forms::Grid *cria_lista(QWidget *janela, const QList<int> &larguras, int linhas)
+{
+    auto *lista = new Grid(janela);
+    lista->setObjectName(QStringLiteral("Grid1"));
+    lista->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lista->setCols(int(larguras.size()));
+    lista->setMinimumRows(linhas);
+    int largura = 0;
+    for (int l : larguras)
+        largura += twips(l);
+    const int moldura = 2 * lista->frameWidth();
+    lista->setFixedSize(largura + moldura + lista->verticalScrollBar()->sizeHint().width(),
+                        lista->horizontalHeader()->sizeHint().height()
+                            + (linhas - 1) * lista->verticalHeader()->defaultSectionSize() + moldura);
+    return lista;
 }
 
 QHBoxLayout *cria_barra_gravar(QWidget *janela, QVBoxLayout *corpo, QPushButton *&CmdOk, QPushButton *&CmdSair)

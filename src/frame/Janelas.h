@@ -8,6 +8,7 @@
 // (Enter as Tab, F5, F12 and F11 in a code box), and the reading of a record
 // or of the code a new record will probably get.
 
+#include <QList>
 #include <QString>
 #include <QStyle>
 #include <functional>
@@ -27,6 +28,7 @@ class SqlStatement;
 
 namespace forms {
 class Form;
+class Grid;
 }
 
 // Enter in the program's data windows: swallowed; a focused button is pressed,
@@ -67,6 +69,12 @@ QVBoxLayout *cria_moldura(QWidget *janela, const QString &cabecalho, const QStri
 
 // The red "*" beside a required field.
 QLabel *asterisco(QWidget *pai);
+
+// The list of a window (Grid1): one row a record, the whole row showing as
+// the current one; as many columns as `larguras` gives, sized so that
+// columns of these widths (twips) and `linhas` rows, the heading row
+// included, show whole without scrolling; never fewer rows than `linhas`.
+forms::Grid *cria_lista(QWidget *janela, const QList<int> &larguras, int linhas);
 
 // The bottom of a registration window: a sunken line across the body, then
 // "&Gravar" (CmdOk) at the left and "&Sair" (CmdSair) at the right. Returns the

@@ -266,7 +266,11 @@ QList<int> listados(forms::Grid *g)
 
 void clicaLinha(forms::Grid *g, int linha, bool duplo)
 {
-    const QModelIndex i = g->model()->index(linha - 1, 1);
+    // On the first shown column after the key (a hidden column has no place to click).
+    int coluna = 1;
+    while (coluna + 1 < g->cols() && g->isColumnHidden(coluna))
+        ++coluna;
+    const QModelIndex i = g->model()->index(linha - 1, coluna);
     g->scrollTo(i);
     const QPoint p = g->visualRect(i).center();
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, p);

@@ -1,0 +1,48 @@
+#pragma once
+
+// What the receivables windows share: the settlement row with its kinds and
+// forms of payment, amounts shown as money, their message box, and the look
+// of the boxes that carry an amount to be seen at once (an instalment's open
+// amount, a list's total).
+
+#include "data/Decimal.h"
+
+#include <QDateTime>
+#include <QStringList>
+
+namespace data {
+class Recordset;
+}
+
+class QLineEdit;
+class QPlainTextEdit;
+
+// The forms of payment, in the order of their stored position (0 to 4).
+QStringList formas_pagamento();
+
+// The amount in the current row's `coluna`, as money ("R$ 1.234,50").
+QString dinheiro(const data::Recordset &registro, const char16_t *coluna);
+
+// A message box with the information icon and the program's title.
+void avisa(const QString &texto);
+
+// A box that shows an amount to be seen at once: yellow background, bold.
+void destaca(QLineEdit *caixa);
+
+// The whole text of the box is selected whenever it gets the focus, so that
+// what is typed replaces it.
+void seleciona_ao_focar(QLineEdit *caixa);
+
+// A note of several lines that holds at most `tamanho` characters: what is
+// typed or pasted beyond that is cut off.
+void limita_tamanho(QPlainTextEdit *caixa, int tamanho);
+
+// The kinds of settlement, as ctipo_baixa stores them.
+inline constexpr QChar BaixaIntegral = u'I'; // settled in full: the instalment was closed with it
+inline constexpr QChar BaixaParcial = u'P';
+
+// Writes one settlement of the instalment `conta`: the amount received, the
+// form of payment's position, its kind, a note and when it was received.
+// Discount and surcharge are written 0. Runs on the program's connection, in
+// the transaction that is open there, if any; a refused insert throws.
+void insere_baixa(int conta, data::Decimal valor, int forma, QChar tipo, const QString &obs, const QDateTime &quando);
