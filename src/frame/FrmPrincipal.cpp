@@ -10,6 +10,7 @@
 #include "registrations/FrmConsultaCidades.h"
 #include "registrations/FrmConsultaClientes.h"
 #include "registrations/FrmConsultaCondicaoPagto.h"
+#include "workflow/FrmOrdem.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -191,12 +192,13 @@ void FrmPrincipal::ligaMenus()
     liga(QStringLiteral("menuLocalizarCidade"), abre<FrmConsultaCidades>);
     liga(QStringLiteral("menuCadCondicaoPagto"), abre_novo<FrmCadCondicaoPagto>);
     liga(QStringLiteral("menuLocalizarCondicaoPagto"), abre<FrmConsultaCondicaoPagto>);
+    liga(QStringLiteral("menuIncluirOrdem"), abre_novo<FrmOrdem>);
 }
 
 // The toolbar buttons whose windows are built so far.
 static bool botaoDisponivel(int index)
 {
-    return index == 1 || index == 3 || index == 10;
+    return index == 1 || index == 3 || index == 8 || index == 10;
 }
 
 void FrmPrincipal::buildToolbar(QMainWindow *w)
@@ -337,6 +339,9 @@ void FrmPrincipal::Toolbar1_ButtonClick(int index)
         break;
     case 3:
         abre_novo<FrmCadCliente>();
+        break;
+    case 8:
+        abre_novo<FrmOrdem>();
         break;
     case 10:
         encerra_programa();
