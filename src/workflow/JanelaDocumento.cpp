@@ -180,6 +180,14 @@ void JanelaDocumento::build(QWidget *window)
     gradeItens->setColumnStretch(1, 1);
     montaItens(itens, gradeItens);
     corpo->addWidget(itens);
+    // The boxes of both frames start at one line.
+    int rotulos = 0;
+    for (QGridLayout *g : {gradeCabecalho, gradeItens})
+        for (int r = 0; r < g->rowCount(); ++r)
+            if (QLayoutItem *item = g->itemAtPosition(r, 0); item && qobject_cast<QLabel *>(item->widget()))
+                rotulos = qMax(rotulos, item->widget()->sizeHint().width());
+    for (QGridLayout *g : {gradeCabecalho, gradeItens})
+        g->setColumnMinimumWidth(0, rotulos);
 
     auto *botoes = new QHBoxLayout;
     botoes->setSpacing(8);
