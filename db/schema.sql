@@ -558,7 +558,8 @@ left join tecnico t on t.ncodigo = io.ntecnico;
 
 /*
  * The printed service order: one row per item, the header repeated on each;
- * an order without items still gives one row, with null item columns.
+ * an order without items still gives one row, with null item columns. The
+ * shop's own name and address (the establishment) head the printed form.
  */
 create view view_ordem (
     codigo_ordem,
@@ -591,7 +592,18 @@ create view view_ordem (
     servico,
     valor_item,
     codigo_tecnico,
-    tecnico
+    tecnico,
+    nome_empresa,
+    razao_empresa,
+    cnpj_empresa,
+    ie_empresa,
+    endereco_empresa,
+    bairro_empresa,
+    cidade_empresa,
+    uf_empresa,
+    cep_empresa,
+    fone_empresa,
+    email_empresa
 ) as
 select
     o.ncodigo,
@@ -624,7 +636,18 @@ select
     io.cservico,
     io.nvalor,
     io.ntecnico,
-    t.cfantasia
+    t.cfantasia,
+    est.cfantasia,
+    est.crazaosocial,
+    est.ccnpj,
+    est.cie,
+    est.cendereco,
+    est.cbairro,
+    ce.cnome,
+    ce.cuf,
+    est.ccep,
+    est.cfone,
+    est.cemail
 from ordem o
 left join cliente c on c.ncodigo = o.ncliente
 left join cidade ci on ci.ncodigo = c.ncidade
@@ -632,7 +655,9 @@ left join condicao_pagto cp on cp.ncodigo = o.ncondicao
 left join item_ordem io on io.nordem = o.ncodigo
 left join equipamento_cliente ec on ec.ncodigo = io.nequipamento_cliente
 left join equipamento e on e.ncodigo = ec.nequipamento
-left join tecnico t on t.ncodigo = io.ntecnico;
+left join tecnico t on t.ncodigo = io.ntecnico
+left join estabelecimento est on est.ncodigo = 1
+left join cidade ce on ce.ncodigo = est.ncidade;
 
 /* Services per technician with the commission each earned (rate in percent). */
 create view servico_por_tecnico (

@@ -1,5 +1,6 @@
 #include "frame/Inicio.h"
 #include "frame/SinaisSistema.h"
+#include "frame/Versao.h"
 
 #include "locale/Regional.h"
 
@@ -11,7 +12,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Mirvanta"));
-    QApplication::setApplicationVersion(QStringLiteral("1.0.6"));
+    QApplication::setApplicationVersion(QStringLiteral(MIRVANTA_VERSAO));
     regional::install(app);
     // The windows are laid out for a compact type, as the shop's screens always had.
     QFont font = QApplication::font();

@@ -27,32 +27,17 @@ int gerador(data::Connection &c)
     return int(valor(c, QStringLiteral("select gen_id(codigo_cidade, 0) from rdb$database")).toInt());
 }
 
-void preenche(forms::Form &f, const char *name, const QString &texto)
-{
-    QLineEdit *box = ctl(f, name);
-    QTest::mouseClick(box, Qt::LeftButton);
-    box->selectAll();
-    digita(box, texto);
-}
-
 } // namespace
 
-class TestCidades : public QObject
+class TestCidades : public testing::ProgramTest
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { testing::initProgramEnvironment(); }
-    void init()
-    {
-        m_db = std::make_unique<testing::FreshDatabase>();
-        m_db->connectProgram();
-    }
     void cleanup()
     {
         cadastro().unload();
         consulta().unload();
-        conexao.close();
-        m_db.reset();
+        ProgramTest::cleanup();
     }
 
     void newCityShowsThePreviewAndWritesOnlyAtSave();
@@ -69,9 +54,6 @@ private slots:
     void detailsThenSaveShowsTheSavedValues();
     void deleting_data();
     void deleting();
-
-private:
-    std::unique_ptr<testing::FreshDatabase> m_db;
 };
 
 void TestCidades::newCityShowsThePreviewAndWritesOnlyAtSave()
@@ -170,7 +152,7 @@ void TestCidades::twoWorkstationsSavingAtOnceGetDifferentKeys()
     testing::BoxScript boxes;
     // A second workstation on the same database.
     data::Connection outra;
-    outra.open(m_db->path(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+    banco().connectWorkstation(outra);
     cadastro().binclusao = true;
     mostra(cadastro());
     const int previa = ctl(cadastro(), "Text11")->text().toInt();
@@ -231,7 +213,7 @@ void TestCidades::failingPreviewOrLoadIsReported()
     if (!nova)
         return;
     // The city can still be saved once the database answers again.
-    m_db->connectProgram();
+    banco().connectProgram();
     preenche(cadastro(), "Text1", QStringLiteral("Itu"));
     preenche(cadastro(), "Text2", QStringLiteral("SP"));
     QTest::mouseClick(ctl<QPushButton>(cadastro(), "CmdOk"), Qt::LeftButton);

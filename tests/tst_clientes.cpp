@@ -36,13 +36,7 @@ T *ctl(const char *name)
 
 int geradorClientes() { return conta(QStringLiteral("select gen_id(codigo_cliente, 0) from rdb$database")); }
 
-void preenche(const char *name, const QString &texto)
-{
-    QLineEdit *box = ctl(name);
-    box->setFocus(Qt::MouseFocusReason);
-    box->selectAll();
-    digita(box, texto);
-}
+void preenche(const char *name, const QString &texto) { testing::preenche(form(), name, texto); }
 
 void abre(bool novo, int codigo = 0)
 {
@@ -53,24 +47,17 @@ void abre(bool novo, int codigo = 0)
 
 } // namespace
 
-class TestClientes : public QObject
+class TestClientes : public testing::ProgramTest
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { testing::initProgramEnvironment(); }
-    void init()
-    {
-        m_db = std::make_unique<testing::FreshDatabase>();
-        m_db->connectProgram();
-    }
     void cleanup()
     {
         // Whatever a test left open goes without touching the database.
         form().binclusao = false;
         form().unload();
         forms::instance<FrmCadCidades>().unload();
-        conexao.close();
-        m_db.reset();
+        ProgramTest::cleanup();
     }
 
     void openingInsertsTheNewClientsRow();
@@ -79,6 +66,7 @@ private slots:
     void savingStoresProperCaseAndPreparesTheNextClient();
     void refusedSaveKeepsWhatWasTyped();
     void editingLoadsAndUpdatesTheClient();
+    void savingAClientThatIsGoneIsRefused_data();
     void savingAClientThatIsGoneIsRefused();
     void documentIsTestedWhenLeft_data();
     void documentIsTestedWhenLeft();
@@ -90,9 +78,6 @@ private slots:
     void newClientWithEquipmentCannotBeDiscarded();
     void failingNewRowIsReportedAndTheWindowCloses();
     void failingLoadIsReportedAndTheWindowStays();
-
-private:
-    std::unique_ptr<testing::FreshDatabase> m_db;
 };
 
 void TestClientes::openingInsertsTheNewClientsRow()
@@ -278,16 +263,34 @@ void TestClientes::editingLoadsAndUpdatesTheClient()
              QStringLiteral("Oficina Azul E Verde"));
 }
 
+void TestClientes::savingAClientThatIsGoneIsRefused_data()
+{
+    QTest::addColumn<bool>("apagadoDepois"); // by another workstation, after the window loaded it
+    QTest::newRow("never there") << false;
+    QTest::newRow("deleted by another workstation after loading") << true;
+}
+
 void TestClientes::savingAClientThatIsGoneIsRefused()
 {
+    QFETCH(bool, apagadoDepois);
     testing::BoxScript boxes;
     boxes.expect(QStringLiteral("Registro não localizado!"));
-    abre(false, 4242);
-    QCOMPARE(ctl("Text11")->text(), QString());
-    QCOMPARE(ctl<QLabel>("Label1")->text(), QStringLiteral("Fantasia"));
-    QCOMPARE(ctl<QLabel>("Label2")->text(), QStringLiteral("Razão Social"));
-    QCOMPARE(ctl<QLabel>("Label8")->text(), QStringLiteral("Cnpj/Cpf"));
-    QCOMPARE(ctl<QLabel>("Label9")->text(), QStringLiteral("I.E/Rg"));
+    int codigo = 4242;
+    if (apagadoDepois) {
+        codigo = insere("insert into cliente (cfantasia, ncidade) values (?, 1) returning ncodigo", {"Fulano"});
+        abre(false, codigo);
+        QCOMPARE(ctl("Text11")->text(), QString::number(codigo));
+        data::Connection outra;
+        banco().connectWorkstation(outra);
+        QCOMPARE(outra.execute(data::SqlStatement("delete from cliente where ncodigo = ?", {codigo})), 1);
+    } else {
+        abre(false, codigo);
+        QCOMPARE(ctl("Text11")->text(), QString());
+        QCOMPARE(ctl<QLabel>("Label1")->text(), QStringLiteral("Fantasia"));
+        QCOMPARE(ctl<QLabel>("Label2")->text(), QStringLiteral("Razão Social"));
+        QCOMPARE(ctl<QLabel>("Label8")->text(), QStringLiteral("Cnpj/Cpf"));
+        QCOMPARE(ctl<QLabel>("Label9")->text(), QStringLiteral("I.E/Rg"));
+    }
     preenche("Text1", QStringLiteral("alguém"));
     ctl<QTabWidget>("SSTab1")->setCurrentIndex(1);
     preenche("Text3", QStringLiteral("1"));
@@ -297,6 +300,7 @@ void TestClientes::savingAClientThatIsGoneIsRefused()
     QCOMPARE(boxes.shown().first().icon, forms::msg::Icon::Information);
     QVERIFY(form().window()->isVisible()); // not closed as if it had saved
     QCOMPARE(conta(QStringLiteral("select count(*) from cliente where cfantasia = 'Alguém'")), 0);
+    QCOMPARE(conta(QStringLiteral("select count(*) from cliente where ncodigo = ?"), {codigo}), 0);
 }
 
 void TestClientes::documentIsTestedWhenLeft_data()
@@ -571,7 +575,7 @@ void TestClientes::failingLoadIsReportedAndTheWindowStays()
     QVERIFY(form().window()->isVisible());
     QCOMPARE(ctl("Text11")->text(), QString());
     // Back on line, leaving works as usual.
-    m_db->connectProgram();
+    banco().connectProgram();
     QTest::keyClick(foco(), Qt::Key_Escape);
     QTRY_VERIFY(!form().isLoaded());
     QCOMPARE(boxes.shown().size(), 1);

@@ -103,23 +103,16 @@ void selecionaLinha(int linha)
 
 } // namespace
 
-class TestCondicaoPagto : public QObject
+class TestCondicaoPagto : public testing::ProgramTest
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { testing::initProgramEnvironment(); }
-    void init()
-    {
-        m_db = std::make_unique<testing::FreshDatabase>();
-        m_db->connectProgram();
-    }
     void cleanup()
     {
         editor().binclusao = false;
         editor().unload();
         pesquisa().unload();
-        conexao.close();
-        m_db.reset();
+        ProgramTest::cleanup();
     }
 
     // The editor.
@@ -127,6 +120,7 @@ private slots:
     void termsAreAddedAsTyped();
     void correctRemovesTheLastTerm_data();
     void correctRemovesTheLastTerm();
+    void termTextNeverPassesTheColumnWidth_data();
     void termTextNeverPassesTheColumnWidth();
     void cashConditionKeepsItsTerms_data();
     void cashConditionKeepsItsTerms();
@@ -143,9 +137,6 @@ private slots:
     void deleteAsksAndRemovesTheRow();
     void deleteOfAConditionInUseIsRefused();
     void detailsOpensTheEditorAndSearchesAgain();
-
-private:
-    std::unique_ptr<testing::FreshDatabase> m_db;
 };
 
 void TestCondicaoPagto::termsAreAddedAsTyped_data()
@@ -215,27 +206,44 @@ void TestCondicaoPagto::correctRemovesTheLastTerm()
     QVERIFY_BOXES(boxes);
 }
 
+void TestCondicaoPagto::termTextNeverPassesTheColumnWidth_data()
+{
+    // The terms typed first; then "0" adds " \ Entrada", 10 characters more.
+    QTest::addColumn<QStringList>("typed");
+    QTest::addColumn<int>("before"); // the length of the term text before the "0"
+    QTest::addColumn<bool>("fits");
+    // "999" and 16 times " \ 999": 99 characters.
+    QTest::newRow("99 characters, Entrada would make 109") << QStringList(17, QStringLiteral("999")) << 99 << false;
+    // "Entrada \ 99" and 13 times " \ 999": 90 characters.
+    QTest::newRow("Entrada makes exactly 100")
+        << (QStringList{"0", "99"} + QStringList(13, QStringLiteral("999"))) << 90 << true;
+    // "Entrada" and 14 times " \ 999": 91 characters.
+    QTest::newRow("Entrada would make 101") << (QStringList{"0"} + QStringList(14, QStringLiteral("999"))) << 91 << false;
+}
+
 void TestCondicaoPagto::termTextNeverPassesTheColumnWidth()
 {
+    QFETCH(QStringList, typed);
+    QFETCH(int, before);
+    QFETCH(bool, fits);
     testing::BoxScript boxes;
-    boxes.expect(QStringLiteral("Não é possível incluir este prazo: o texto do prazo passaria de 100 caracteres!"));
+    if (!fits)
+        boxes.expect(QStringLiteral("Não é possível incluir este prazo: o texto do prazo passaria de 100 caracteres!"));
     abreEditor(true);
-    // "999" and 16 times " \ 999": 99 characters; one term more would make 105.
-    QStringList termos;
-    for (int i = 0; i < 17; ++i) {
-        incluiPrazo(QStringLiteral("999"));
-        termos << QStringLiteral("999");
-    }
-    const QString cheio = termos.join(QStringLiteral(" \\ "));
-    QCOMPARE(cheio.size(), 99);
-    QCOMPARE(ed("Text3")->text(), cheio);
+    for (const QString &dias : typed)
+        incluiPrazo(dias);
+    const QString antes = ed("Text3")->text();
+    QCOMPARE(antes.size(), before);
     incluiPrazo(QStringLiteral("0"));
-    QCOMPARE(ed("Text3")->text(), cheio);
-    QCOMPARE(ed("Label4")->text(), QStringLiteral("17"));
-    QCOMPARE(ed("Text2")->text(), QStringLiteral("0")); // kept, so the user sees what was refused
+    const QString depois = fits ? antes + QStringLiteral(" \\ Entrada") : antes;
+    const int parcelas = int(typed.size()) + (fits ? 1 : 0);
+    QCOMPARE(ed("Text3")->text(), depois);
+    QCOMPARE(ed("Label4")->text(), QString::number(parcelas));
+    // A refused term is kept, so the user sees what was refused.
+    QCOMPARE(ed("Text2")->text(), fits ? QString() : QStringLiteral("0"));
     QTest::mouseClick(ed<QPushButton>("CmdOk"), Qt::LeftButton);
-    QCOMPARE(prazosGravados(2), cheio);
-    QCOMPARE(parcelasGravadas(2), 17);
+    QCOMPARE(prazosGravados(2), depois);
+    QCOMPARE(parcelasGravadas(2), parcelas);
     QVERIFY_BOXES(boxes);
 }
 

@@ -74,11 +74,10 @@ enum class Way { OkButton, DoubleClick, EnterInGrid, SairButton, Escape, CloseBo
 
 Q_DECLARE_METATYPE(Way)
 
-class TestConsulta : public QObject
+class TestConsulta : public testing::ProgramTest
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { testing::initProgramEnvironment(); }
     void init();
     void cleanup();
 
@@ -95,15 +94,13 @@ private slots:
     void gridHasTheFocusAndTabSkipsTheFilter();
 
 private:
-    std::unique_ptr<testing::FreshDatabase> m_db;
     int m_machineOfClient2 = 0;
     int m_secondMachineOfClient2 = 0;
 };
 
 void TestConsulta::init()
 {
-    m_db = std::make_unique<testing::FreshDatabase>();
-    m_db->connectProgram();
+    ProgramTest::init();
     QCOMPARE(insere("insert into cidade (cnome, cuf) values (?, ?) returning ncodigo", {"São Paulo", "SP"}), 2);
     QCOMPARE(insere("insert into cidade (cnome, cuf) values (?, ?) returning ncodigo", {"Campinas", "SP"}), 3);
     QCOMPARE(insere("insert into cidade (cnome, cuf) values (?, ?) returning ncodigo", {"Ribeirão Preto", "SP"}), 4);
@@ -126,10 +123,7 @@ void TestConsulta::cleanup()
 {
     if (consulta().isLoaded())
         consulta().unload();
-    rs.close();
-    rs2.close();
-    conexao.close();
-    m_db.reset();
+    ProgramTest::cleanup();
 }
 
 void TestConsulta::eachKindListsItsRows_data()
@@ -208,6 +202,7 @@ void TestConsulta::filterIsProperCasedAndFoundAnywhere_data()
     QTest::newRow("two words") << "RIBEIRÃO pr" << "RIBEIRÃO pr" << QStringList{"4|Ribeirão Preto"};
     QTest::newRow("apostrophe cannot be typed") << "pau'lo" << "paulo" << QStringList{"2|São Paulo"};
     QTest::newRow("wildcard is a plain character") << "%" << "%" << QStringList{};
+    QTest::newRow("one-character wildcard is a plain character") << "_" << "_" << QStringList{};
     QTest::newRow("empty lists everything") << ""
                                             << ""
                                             << QStringList{"1|Não Informada", "2|São Paulo", "3|Campinas",

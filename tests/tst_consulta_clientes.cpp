@@ -40,13 +40,7 @@ int insereCliente(const QString &nome, const QString &endereco, int cidade, cons
                   {nome, endereco, cidade, fone});
 }
 
-void preenche(const char *name, const QString &texto)
-{
-    QLineEdit *box = ctl(name);
-    QTest::mouseClick(box, Qt::LeftButton);
-    box->selectAll();
-    digita(box, texto);
-}
+void preenche(const char *name, const QString &texto) { testing::preenche(form(), name, texto); }
 
 void abre(bool cadastro)
 {
@@ -56,15 +50,13 @@ void abre(bool cadastro)
 
 } // namespace
 
-class TestConsultaClientes : public QObject
+class TestConsultaClientes : public testing::ProgramTest
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { testing::initProgramEnvironment(); }
     void init()
     {
-        m_db = std::make_unique<testing::FreshDatabase>();
-        m_db->connectProgram();
+        ProgramTest::init();
         m_campinas = insere("insert into cidade (cnome, cuf) values ('Campinas', 'SP') returning ncodigo", {});
         m_santos = insere("insert into cidade (cnome, cuf) values ('Santos', 'SP') returning ncodigo", {});
         m_maria = insereCliente(QStringLiteral("Maria Da Silva"), QStringLiteral("Rua Das Flores, 10"), m_campinas,
@@ -78,8 +70,7 @@ private slots:
         forms::instance<FrmCadCliente>().binclusao = false;
         forms::instance<FrmCadCliente>().unload();
         form().unload();
-        conexao.close();
-        m_db.reset();
+        ProgramTest::cleanup();
     }
 
     void openingListsEveryClientButClient1_data();
@@ -97,7 +88,6 @@ private slots:
     void failedSearchIsReportedAndTheWindowStays();
 
 private:
-    std::unique_ptr<testing::FreshDatabase> m_db;
     int m_campinas = 0, m_santos = 0, m_maria = 0, m_joao = 0, m_silvana = 0;
 };
 
@@ -393,7 +383,7 @@ void TestConsultaClientes::failedSearchIsReportedAndTheWindowStays()
     QVERIFY(ctl<QPushButton>("Command2")->isEnabled());
     QVERIFY(!ctl<QPushButton>("Command4")->isEnabled());
     // The connection back, the window works again.
-    m_db->connectProgram();
+    banco().connectProgram();
     QTest::mouseClick(ctl<QPushButton>("Command3"), Qt::LeftButton);
     QCOMPARE(listados(grade()), (QList<int>{m_maria, m_joao, m_silvana}));
 }

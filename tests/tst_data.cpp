@@ -12,13 +12,10 @@ using data::Decimal;
 using data::SqlStatement;
 using data::Value;
 
-class TestData : public QObject
+class TestData : public testing::ProgramTest
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { testing::initProgramEnvironment(); }
-    void init() { m_db = std::make_unique<testing::FreshDatabase>(); m_db->connectProgram(); }
-    void cleanup() { conexao.close(); m_db.reset(); }
 
     void textRoundTrips_data();
     void textRoundTrips();
@@ -33,9 +30,6 @@ private slots:
     void recordsetWalksCountsAndReadsByName();
     void explicitTransactionRollsBackWhole();
     void wrongNumberOfValuesIsAnError();
-
-private:
-    std::unique_ptr<testing::FreshDatabase> m_db;
 };
 
 void TestData::textRoundTrips_data()
@@ -129,7 +123,7 @@ void TestData::nullsBindAndRead()
 void TestData::returnedKeyIsSeenAtOnceByAnotherConnection()
 {
     Connection other;
-    other.open(m_db->path(), QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+    banco().connectWorkstation(other);
     const int key = int(conexao.executeReturning(
         SqlStatement("insert into cidade (cnome, cuf) values ('Campinas', 'SP') returning ncodigo")).toInt());
     QCOMPARE(key, 2);

@@ -20,6 +20,7 @@ void TestDocumentos::cpf_data()
     QTest::addColumn<bool>("valid");
     QTest::newRow("real valid") << "52998224725" << true;
     QTest::newRow("real valid 2") << "11144477735" << true;
+    QTest::newRow("second digit from a remainder of 1") << "52998224130" << true;
     QTest::newRow("second digit wrong") << "52998224726" << false;
     QTest::newRow("first digit wrong, second right for it") << "52998224715" << false;
     QTest::newRow("first digit wrong, any eleventh") << "52998224735" << false;
@@ -46,6 +47,7 @@ void TestDocumentos::cnpj_data()
     QTest::addColumn<bool>("valid");
     QTest::newRow("real valid") << "11222333000181" << true;
     QTest::newRow("real valid 2") << "45997418000153" << true;
+    QTest::newRow("second digit from a remainder of 1") << "11222337000160" << true;
     QTest::newRow("last digit wrong") << "11222333000182" << false;
     QTest::newRow("thirteenth digit wrong") << "11222333000191" << false;
     QTest::newRow("leading zeros") << "00000000000191" << true;

@@ -44,38 +44,22 @@ QStringList linhaGravada()
     return out;
 }
 
-void preenche(const char *name, const QString &texto)
-{
-    QLineEdit *box = ctl(name);
-    box->setFocus(Qt::MouseFocusReason);
-    box->selectAll();
-    if (texto.isEmpty())
-        QTest::keyClick(box, Qt::Key_Backspace);
-    else
-        digita(box, texto);
-}
+void preenche(const char *name, const QString &texto) { testing::preenche(form(), name, texto); }
 
 void abre() { mostra(form()); }
 
 } // namespace
 
-class TestEstabelecimento : public QObject
+class TestEstabelecimento : public testing::ProgramTest
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { testing::initProgramEnvironment(); }
-    void init()
-    {
-        m_db = std::make_unique<testing::FreshDatabase>();
-        m_db->connectProgram();
-    }
     void cleanup()
     {
         form().unload();
         forms::instance<FrmConsulta>().unload();
         forms::instance<FrmCadCidades>().unload();
-        conexao.close();
-        m_db.reset();
+        ProgramTest::cleanup();
     }
 
     void loadsTheRowWithItsCityName();
@@ -87,9 +71,6 @@ private slots:
     void cityLookup();
     void f11OpensANewCity();
     void keys();
-
-private:
-    std::unique_ptr<testing::FreshDatabase> m_db;
 };
 
 void TestEstabelecimento::loadsTheRowWithItsCityName()

@@ -77,13 +77,6 @@ protected:
 
 FrmTeste &form() { return forms::instance<FrmTeste>(); }
 
-void showAndWait()
-{
-    QWidget *w = form().window();
-    w->show();
-    QVERIFY(QTest::qWaitForWindowActive(w) || w->isVisible());
-}
-
 } // namespace
 
 class TestForms : public QObject
@@ -149,7 +142,7 @@ void TestForms::modalShowReturnsWhenTheWindowClosesItself()
 
 void TestForms::refusedCloseKeepsTheWindow()
 {
-    showAndWait();
+    testing::mostra(form());
     form().bRecusaFechar = true;
     form().window()->close();
     QVERIFY(form().isLoaded());
@@ -159,7 +152,7 @@ void TestForms::refusedCloseKeepsTheWindow()
 
 void TestForms::keyPreviewSwallowsAndReplaces()
 {
-    showAndWait();
+    testing::mostra(form());
     form().Text1->setFocus();
     QTest::keyClicks(form().Text1, QStringLiteral("d'avila"));
     QCOMPARE(form().Text1->text(), QStringLiteral("davila"));
@@ -170,7 +163,7 @@ void TestForms::keyPreviewSwallowsAndReplaces()
 
 void TestForms::enterMovesToTheNextBox()
 {
-    showAndWait();
+    testing::mostra(form());
     form().Text1->setFocus();
     QTest::keyClick(form().Text1, Qt::Key_Return);
     QCOMPARE(QApplication::focusWidget(), form().Text2);
@@ -189,7 +182,7 @@ void TestForms::refusedValidationKeepsTheFocus_data()
 void TestForms::refusedValidationKeepsTheFocus()
 {
     QFETCH(QString, how);
-    showAndWait();
+    testing::mostra(form());
     form().Text2->setFocus();
     form().Text2->setText(QStringLiteral("errado"));
     const int saves = form().saveClicks;
@@ -209,7 +202,7 @@ void TestForms::refusedValidationKeepsTheFocus()
 
 void TestForms::acceptedValidationLetsTheFocusGo()
 {
-    showAndWait();
+    testing::mostra(form());
     form().Text2->setFocus();
     form().Text2->setText(QStringLiteral("ok"));
     const int validations = form().validations;
@@ -224,7 +217,7 @@ void TestForms::acceptedValidationLetsTheFocusGo()
 
 void TestForms::cancelButtonSkipsValidationAndEscClicksIt()
 {
-    showAndWait();
+    testing::mostra(form());
     form().Text2->setFocus();
     form().Text2->setText(QStringLiteral("errado"));
     const int validations = form().validations;

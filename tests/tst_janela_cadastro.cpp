@@ -9,13 +9,19 @@
 #include "frame/CaixaCodigo.h"
 #include "frame/FrmConsulta.h"
 #include "frame/Inicio.h"
+#include "frame/JanelaCadastro.h"
 #include "frame/Janelas.h"
+#include "frame/Rotinas.h"
 #include "registrations/FrmCadCidades.h"
+#include "registrations/FrmCadCliente.h"
+#include "registrations/FrmCadCondicaoPagto.h"
 #include "registrations/FrmCadEstabelecimento.h"
+#include "registrations/FrmConsultaClientes.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -52,22 +58,122 @@ protected:
         QWidget::setTabOrder(cidade->codigo(), depois);
         setKeyPreview(true);
     }
+    void formLoad() override { centraliza_form(window()); }
     void keyPress(int &keyAscii) override { avanca_com_enter(*this, keyAscii); }
 };
 
+// A document header's two code boxes, as the order window has them: the
+// client (its search in lookup mode) and the payment condition (the generic
+// lookup), each refusing a code that names nothing.
+class JanelaDocumento : public forms::Form
+{
+public:
+    JanelaDocumento() : Form(QStringLiteral("JanelaDocumento")) {}
+    CaixaCodigo *cliente = nullptr;
+    CaixaCodigo *condicao = nullptr;
+
+protected:
+    void build(QWidget *janela) override
+    {
+        auto *corpo = new QVBoxLayout(janela);
+        const auto regra = CaixaCodigo::Regra::RegistroNaoLocalizado;
+        cliente = new CaixaCodigo(*this, janela,
+                                  FrmCadCliente::caixaCodigo(QStringLiteral("Text4"), QStringLiteral("Text8"),
+                                                             QStringLiteral("Command3"), regra));
+        condicao = new CaixaCodigo(*this, janela,
+                                   FrmCadCondicaoPagto::caixaCodigo(QStringLiteral("Text10"), QStringLiteral("Text11"),
+                                                                    QStringLiteral("Command8"), regra));
+        corpo->addLayout(cliente->linha());
+        corpo->addLayout(condicao->linha());
+        auto *obs = new QLineEdit(janela);
+        obs->setObjectName(QStringLiteral("Text3"));
+        corpo->addWidget(obs);
+        QWidget::setTabOrder(cliente->codigo(), condicao->codigo());
+        QWidget::setTabOrder(condicao->codigo(), obs);
+        setKeyPreview(true);
+    }
+    void formLoad() override { centraliza_form(window()); }
+    void keyPress(int &keyAscii) override { avanca_com_enter(*this, keyAscii); }
+};
+
+// A registration window of the shape the technician window will have: two
+// pages, a decimal preset to 0 whose Enter brings the second page forward, a
+// city that must exist, a previewed key, and a frame of its own below the fields.
+class JanelaDuasPaginas : public JanelaCadastro
+{
+public:
+    JanelaDuasPaginas() : JanelaCadastro(QStringLiteral("JanelaDuasPaginas"), configuracao()) {}
+    bool binclusao = true;
+    int codigo_tecnico = 0;
+
+protected:
+    bool novoRegistro() const override { return binclusao; }
+    int codigoRegistro() const override { return codigo_tecnico; }
+    void criaExtras(QWidget *janela, QVBoxLayout *corpo) override
+    {
+        auto *extra = new QPushButton(QStringLiteral("Extra"), janela);
+        extra->setObjectName(QStringLiteral("Extra"));
+        corpo->addWidget(extra);
+    }
+
+private:
+    static Configuracao configuracao()
+    {
+        using C = Campo;
+        Configuracao c;
+        c.cabecalho = QStringLiteral("Técnicos");
+        c.tabela = QStringLiteral("tecnico");
+        c.gerador = QStringLiteral("codigo_tecnico");
+        c.paginas = {QStringLiteral("Dados Principais"), QStringLiteral("Dados Residênciais")};
+        c.campos = {
+            C{.nome = QStringLiteral("Text11"), .rotulo = QStringLiteral("Código"), .coluna = QStringLiteral("ncodigo"),
+              .largura = 90, .somenteLeitura = true},
+            C{.nome = QStringLiteral("Text1"), .rotulo = QStringLiteral("Nome"), .tamanho = 50, .obrigatorio = true,
+              .coluna = QStringLiteral("cfantasia"), .conversao = Conversao::Proper},
+            C{.nome = QStringLiteral("Text2"), .rotulo = QStringLiteral("Comissão"), .tamanho = 4, .obrigatorio = true,
+              .teclas = CampoDecimal, .formato = CampoInteiro, .coluna = QStringLiteral("ncomissao"),
+              .conversao = Conversao::Decimal, .largura = 60, .mudaPagina = true, .inicial = QStringLiteral("0"),
+              .sufixo = QStringLiteral("%")},
+            C{.nome = QStringLiteral("Text3"), .rotulo = QStringLiteral("Cidade"), .tipo = Tipo::Codigo, .pagina = 1,
+              .tamanho = 50, .obrigatorio = true, .coluna = QStringLiteral("ncidade"),
+              .codigo = FrmCadCidades::caixaCodigo(QStringLiteral("Text3"), QStringLiteral("Textcidade"),
+                                                   QStringLiteral("Command1"), CaixaCodigo::Regra::RegistroNaoLocalizado)},
+            C{.nome = QStringLiteral("Text10"), .rotulo = QStringLiteral("Obs"), .pagina = 1, .tamanho = 100,
+              .coluna = QStringLiteral("cobs")},
+        };
+        return c;
+    }
+};
+
 JanelaComCodigo &janela() { return forms::instance<JanelaComCodigo>(); }
+JanelaDuasPaginas &tecnicos() { return forms::instance<JanelaDuasPaginas>(); }
+JanelaDocumento &documento() { return forms::instance<JanelaDocumento>(); }
 FrmCadCidades &cidades() { return forms::instance<FrmCadCidades>(); }
 FrmCadEstabelecimento &estabelecimento() { return forms::instance<FrmCadEstabelecimento>(); }
 
-void preenche(forms::Form &f, const char *name, const QString &texto)
+// Answers the lookup that is about to open (the generic lookup or the client
+// search): notes its name, picks the row of `codigo` and accepts it, or leaves
+// with Esc. It is always left, so a fault cannot hang the test.
+void respondeConsulta(QObject *contexto, int codigo, bool aceita, QString &aberta)
 {
-    QLineEdit *box = ctl(f, name);
-    box->setFocus(Qt::MouseFocusReason);
-    box->selectAll();
-    if (texto.isEmpty())
-        QTest::keyClick(box, Qt::Key_Backspace);
-    else
-        digita(box, texto);
+    QTimer::singleShot(0, contexto, [codigo, aceita, &aberta] {
+        QWidget *modal = modalAtivo();
+        aberta = modal ? modal->objectName() : QString();
+        if (!modal)
+            return;
+        auto *grid = modal->findChild<forms::Grid *>(QStringLiteral("Grid1"));
+        for (int r = 1; grid && r < grid->rows(); ++r)
+            if (grid->textMatrix(r, 0) == QString::number(codigo))
+                grid->setRow(r);
+        // "&Aceitar" is CmdOk in the generic lookup, Command1 in the client search.
+        auto *aceitar = modal->findChild<QPushButton *>(
+            aberta == QLatin1String("FrmConsulta") ? QStringLiteral("CmdOk") : QStringLiteral("Command1"));
+        if (aceita && grid && aceitar)
+            QTest::mouseClick(aceitar, Qt::LeftButton);
+        else
+            QTest::keyClick(modal, Qt::Key_Escape);
+        QTRY_VERIFY(!modal->isVisible());
+    });
 }
 
 // Pasted text: it does not pass through the key filters.
@@ -93,6 +199,12 @@ private slots:
     void cleanup()
     {
         janela().unload();
+        tecnicos().unload();
+        documento().unload();
+        forms::instance<FrmCadCliente>().binclusao = false;
+        forms::instance<FrmCadCliente>().unload();
+        forms::instance<FrmCadCondicaoPagto>().unload();
+        forms::instance<FrmConsultaClientes>().unload();
         cidades().unload();
         estabelecimento().unload();
         forms::instance<FrmConsulta>().unload();
@@ -114,6 +226,15 @@ private slots:
     void lookupWritesTheChosenCode_data();
     void lookupWritesTheChosenCode();
     void f11OpensANewRecordAndBringsNothingBack();
+    void documentCodeBoxes_data();
+    void documentCodeBoxes();
+    void documentLookups_data();
+    void documentLookups();
+    void documentNewRecords_data();
+    void documentNewRecords();
+    void savingARecordDeletedElsewhereIsRefused();
+    void twoPagesDecimalAndACityThatMustExist();
+    void aNumberThatDoesNotReadIsRefusedBeforeAnyStatement();
 
 private:
     std::unique_ptr<testing::FreshDatabase> m_db;
@@ -355,28 +476,8 @@ void TestJanelaCadastro::lookupWritesTheChosenCode()
     janela().regra = regra;
     mostra(janela());
     janela().cidade->defineCodigo(QStringLiteral("1"));
-    // The lookup is modal: it is always left, so a fault cannot hang the test.
-    QString tipo;
-    QTimer::singleShot(0, this, [&] {
-        QWidget *modal = modalAtivo();
-        if (!modal || modal->objectName() != QLatin1String("FrmConsulta")) {
-            if (modal)
-                modal->close();
-            return;
-        }
-        FrmConsulta &consulta = forms::instance<FrmConsulta>();
-        tipo = consulta.cTipoConsula;
-        auto *grid = consulta.control<forms::Grid>(QStringLiteral("Grid1"));
-        for (int r = 1; r < grid->rows(); ++r)
-            if (grid->textMatrix(r, 0) == QString::number(jundiai))
-                grid->setRow(r);
-        if (aceita)
-            QTest::mouseClick(consulta.control<QPushButton>(QStringLiteral("CmdOk")), Qt::LeftButton);
-        else
-            QTest::keyClick(grid, Qt::Key_Escape);
-        if (consulta.isLoaded())
-            consulta.close();
-    });
+    QString aberta;
+    respondeConsulta(this, jundiai, aceita, aberta);
     if (comF12) {
         ctl(janela(), "Text3")->setFocus(Qt::MouseFocusReason);
         QTest::keyClick(ctl(janela(), "Text3"), Qt::Key_F12);
@@ -384,7 +485,8 @@ void TestJanelaCadastro::lookupWritesTheChosenCode()
         QTest::mouseClick(ctl<QPushButton>(janela(), "Command1"), Qt::LeftButton);
     }
     QTRY_VERIFY(!forms::instance<FrmConsulta>().isLoaded());
-    QCOMPARE(tipo, QStringLiteral("Cidades"));
+    QCOMPARE(aberta, QStringLiteral("FrmConsulta"));
+    QCOMPARE(forms::instance<FrmConsulta>().cTipoConsula, QStringLiteral("Cidades"));
     QCOMPARE(ctl(janela(), "Text3")->text(), aceita ? QString::number(jundiai) : QStringLiteral("1"));
     QCOMPARE(ctl(janela(), "Textcidade")->text(), aceita ? QStringLiteral("Jundiaí") : QStringLiteral("Não Informada"));
     QVERIFY_BOXES(boxes);
@@ -419,6 +521,207 @@ void TestJanelaCadastro::f11OpensANewRecordAndBringsNothingBack()
     QCOMPARE(ctl(janela(), "Text3")->text(), QStringLiteral("1"));
     QCOMPARE(ctl(janela(), "Textcidade")->text(), QStringLiteral("Não Informada"));
     QVERIFY_BOXES(boxes);
+}
+
+void TestJanelaCadastro::documentCodeBoxes_data()
+{
+    QTest::addColumn<QByteArray>("caixa");
+    QTest::addColumn<QString>("codigo");
+    QTest::addColumn<QString>("nome"); // empty: "Registro não localizado!"
+    QTest::newRow("a client") << QByteArray("Text4") << "%1" << "Maria Da Silva";
+    QTest::newRow("client 1 is no client") << QByteArray("Text4") << "1" << "";
+    QTest::newRow("a client that is not there") << QByteArray("Text4") << "999" << "";
+    QTest::newRow("the cash condition") << QByteArray("Text10") << "1" << "A vista";
+    QTest::newRow("a condition") << QByteArray("Text10") << "%2" << "Entrada \\ 30";
+    QTest::newRow("a condition that is not there") << QByteArray("Text10") << "999" << "";
+}
+
+void TestJanelaCadastro::documentCodeBoxes()
+{
+    QFETCH(QByteArray, caixa);
+    QFETCH(QString, codigo);
+    QFETCH(QString, nome);
+    const int maria = insere("insert into cliente (cfantasia, ncidade) values ('Maria Da Silva', 1) returning ncodigo", {});
+    const int condicao =
+        insere("insert into condicao_pagto (cdescricao, nparcela) values ('Entrada \\ 30', 2) returning ncodigo", {});
+    codigo.replace(QStringLiteral("%1"), QString::number(maria)).replace(QStringLiteral("%2"), QString::number(condicao));
+    testing::BoxScript boxes;
+    if (nome.isEmpty())
+        boxes.expect(NaoLocalizado);
+    mostra(documento());
+    QLineEdit *box = ctl(documento(), caixa.constData());
+    QLineEdit *nomeBox = ctl(documento(), caixa == "Text4" ? "Text8" : "Text11");
+    box->setFocus(Qt::MouseFocusReason);
+    digita(box, codigo);
+    QTest::keyClick(box, Qt::Key_Return);
+    QVERIFY_BOXES(boxes);
+    QCOMPARE(nomeBox->text(), nome);
+    if (nome.isEmpty()) {
+        QTRY_COMPARE(foco(), box);
+        QCOMPARE(box->selectedText(), codigo);
+    } else {
+        QCOMPARE(foco(), ctl(documento(), caixa == "Text4" ? "Text10" : "Text3"));
+    }
+}
+
+void TestJanelaCadastro::documentLookups_data()
+{
+    QTest::addColumn<bool>("cliente");
+    QTest::addColumn<bool>("aceita");
+    QTest::newRow("client search, chosen") << true << true;
+    QTest::newRow("client search, left") << true << false;
+    QTest::newRow("condition lookup, chosen") << false << true;
+    QTest::newRow("condition lookup, left") << false << false;
+}
+
+void TestJanelaCadastro::documentLookups()
+{
+    QFETCH(bool, cliente);
+    QFETCH(bool, aceita);
+    const int joao = insere("insert into cliente (cfantasia, ncidade) values ('João Pereira', 1) returning ncodigo", {});
+    const int condicao =
+        insere("insert into condicao_pagto (cdescricao, nparcela) values ('30 \\ 60', 2) returning ncodigo", {});
+    const int ana = insere("insert into cliente (cfantasia, ncidade) values ('Ana', 1) returning ncodigo", {});
+    const int escolhido = cliente ? joao : condicao;
+    const QString antes = QString::number(cliente ? ana : 1);
+    testing::BoxScript boxes;
+    mostra(documento());
+    CaixaCodigo *caixa = cliente ? documento().cliente : documento().condicao;
+    caixa->defineCodigo(antes);
+    QVERIFY(!caixa->nome()->text().isEmpty());
+    const QString nomeAntes = caixa->nome()->text();
+    QString aberta;
+    respondeConsulta(this, escolhido, aceita, aberta);
+    caixa->codigo()->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(caixa->codigo(), Qt::Key_F12);
+    QCOMPARE(aberta, cliente ? QStringLiteral("FrmConsultaClientes") : QStringLiteral("FrmConsulta"));
+    if (cliente)
+        QVERIFY(!forms::instance<FrmConsultaClientes>().bChamadaDoCadastro); // its lookup mode
+    else
+        QCOMPARE(forms::instance<FrmConsulta>().cTipoConsula, QStringLiteral("Condições"));
+    QCOMPARE(caixa->codigo()->text(), aceita ? QString::number(escolhido) : antes);
+    QCOMPARE(caixa->nome()->text(), aceita ? (cliente ? QStringLiteral("João Pereira") : QStringLiteral("30 \\ 60"))
+                                           : nomeAntes);
+    QVERIFY_BOXES(boxes);
+}
+
+void TestJanelaCadastro::documentNewRecords_data()
+{
+    QTest::addColumn<bool>("cliente");
+    QTest::newRow("a new client") << true;
+    QTest::newRow("a new condition") << false;
+}
+
+void TestJanelaCadastro::documentNewRecords()
+{
+    QFETCH(bool, cliente);
+    testing::BoxScript boxes;
+    const int clientes = conta(QStringLiteral("select count(*) from cliente"));
+    mostra(documento());
+    CaixaCodigo *caixa = cliente ? documento().cliente : documento().condicao;
+    QString aberta;
+    bool nova = false;
+    QTimer::singleShot(0, this, [&] {
+        QWidget *modal = modalAtivo();
+        aberta = modal ? modal->objectName() : QString();
+        nova = cliente ? forms::instance<FrmCadCliente>().binclusao : forms::instance<FrmCadCondicaoPagto>().binclusao;
+        if (modal)
+            QTest::keyClick(modal, Qt::Key_Escape);
+    });
+    caixa->codigo()->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(caixa->codigo(), Qt::Key_F11);
+    QCOMPARE(aberta, cliente ? QStringLiteral("FrmCadCliente") : QStringLiteral("FrmCadCondicaoPagto"));
+    QVERIFY(nova);
+    // Left at once: the new client's row went with it, and nothing came back.
+    QTRY_VERIFY(!QApplication::activeModalWidget() || QApplication::activeModalWidget() == documento().window());
+    QCOMPARE(conta(QStringLiteral("select count(*) from cliente")), clientes);
+    QCOMPARE(caixa->codigo()->text(), QString());
+    QVERIFY_BOXES(boxes);
+}
+
+void TestJanelaCadastro::savingARecordDeletedElsewhereIsRefused()
+{
+    // The establishment's one row, deleted at another workstation while the window is open.
+    testing::BoxScript boxes;
+    boxes.expect(NaoLocalizado);
+    mostra(estabelecimento());
+    conexao.execute(data::SqlStatement("delete from estabelecimento"));
+    QTest::mouseClick(ctl<QPushButton>(estabelecimento(), "CmdOk"), Qt::LeftButton);
+    QVERIFY_BOXES(boxes);
+    QVERIFY(estabelecimento().window()->isVisible()); // not closed as if it had saved
+    QCOMPARE(ctl(estabelecimento(), "Text1")->text(), QStringLiteral("Oficina Modelo"));
+}
+
+void TestJanelaCadastro::twoPagesDecimalAndACityThatMustExist()
+{
+    testing::BoxScript boxes;
+    boxes.expect(NaoLocalizado);
+    const int campinas = insereCidade(QStringLiteral("Campinas"), QStringLiteral("SP"));
+    const int proximo = conta(QStringLiteral("select gen_id(codigo_tecnico, 0) from rdb$database")) + 1;
+    mostra(tecnicos());
+    auto *paginas = ctl<QTabWidget>(tecnicos(), "SSTab1");
+    QCOMPARE(ctl(tecnicos(), "Text11")->text(), QString::number(proximo));
+    QCOMPARE(ctl(tecnicos(), "Text2")->text(), QStringLiteral("0"));
+    QCOMPARE(conta(QStringLiteral("select count(*) from tecnico")), 0); // only a preview
+    QCOMPARE(foco(), ctl(tecnicos(), "Text1"));
+    digita(foco(), QStringLiteral("joão pereira"));
+    QTest::keyClick(foco(), Qt::Key_Return);
+    QCOMPARE(foco(), ctl(tecnicos(), "Text2"));
+    ctl(tecnicos(), "Text2")->selectAll();
+    digita(foco(), QStringLiteral("12,5"));
+    QTest::keyClick(foco(), Qt::Key_Return); // the second page, on the city code
+    QCOMPARE(paginas->currentIndex(), 1);
+    QCOMPARE(foco(), ctl(tecnicos(), "Text3"));
+    digita(foco(), QStringLiteral("77"));
+    QTest::keyClick(foco(), Qt::Key_Return);
+    QTRY_COMPARE(foco(), ctl(tecnicos(), "Text3")); // no such city: the focus stays
+    QCOMPARE(boxes.shown().size(), 1);
+    ctl(tecnicos(), "Text3")->selectAll();
+    digita(foco(), QString::number(campinas));
+    QTest::keyClick(foco(), Qt::Key_Return);
+    QCOMPARE(ctl(tecnicos(), "Textcidade")->text(), QStringLiteral("Campinas"));
+    // Tab order: the fields, then the window's own controls, then the buttons.
+    QCOMPARE(foco(), ctl(tecnicos(), "Text10"));
+    QTest::keyClick(foco(), Qt::Key_Tab);
+    QCOMPARE(foco()->objectName(), QStringLiteral("Extra"));
+    QTest::keyClick(foco(), Qt::Key_Tab);
+    QCOMPARE(foco(), ctl<QPushButton>(tecnicos(), "CmdOk"));
+    QTest::keyClick(foco(), Qt::Key_Return);
+    QVERIFY_BOXES(boxes);
+
+    const auto t = conexao.query(
+        data::SqlStatement("select cfantasia, ncomissao, ncidade from tecnico where ncodigo = ?", {proximo}));
+    QCOMPARE(t->rows.size(), 1);
+    QCOMPARE(t->rows[0][0].toString(), QStringLiteral("João Pereira"));
+    QCOMPARE(t->rows[0][1].toDecimal(), data::Decimal::fromUnits(125000)); // 12.5, exact
+    QCOMPARE(t->rows[0][2].toInt(), campinas);
+    // The next technician: empty boxes, the commission preset again, a fresh preview, the first page.
+    QVERIFY(tecnicos().window()->isVisible());
+    QCOMPARE(ctl(tecnicos(), "Text11")->text(), QString::number(proximo + 1));
+    QCOMPARE(ctl(tecnicos(), "Text1")->text(), QString());
+    QCOMPARE(ctl(tecnicos(), "Text2")->text(), QStringLiteral("0"));
+    QCOMPARE(ctl(tecnicos(), "Text3")->text(), QString());
+    QCOMPARE(paginas->currentIndex(), 0);
+    QCOMPARE(foco(), ctl(tecnicos(), "Text1"));
+}
+
+void TestJanelaCadastro::aNumberThatDoesNotReadIsRefusedBeforeAnyStatement()
+{
+    // A value the box got without being left (its leave normalises what is typed).
+    testing::BoxScript boxes;
+    boxes.expect(QStringLiteral("O campo \"Comissão\" não contém um número válido. Por favor verifique!"));
+    mostra(tecnicos());
+    preenche(tecnicos(), "Text1", QStringLiteral("ana"));
+    ctl<QTabWidget>(tecnicos(), "SSTab1")->setCurrentIndex(1);
+    preenche(tecnicos(), "Text3", QStringLiteral("1"));
+    QTest::keyClick(foco(), Qt::Key_Tab);
+    ctl(tecnicos(), "Text2")->setText(QStringLiteral("1,2,3"));
+    tecnicos().CmdOk_Click();
+    QVERIFY_BOXES(boxes);
+    QCOMPARE(conta(QStringLiteral("select count(*) from tecnico")), 0);
+    // The page comes forward with the field to mend.
+    QCOMPARE(ctl<QTabWidget>(tecnicos(), "SSTab1")->currentIndex(), 0);
+    QTRY_COMPARE(foco(), ctl(tecnicos(), "Text2"));
 }
 
 QTEST_MAIN(TestJanelaCadastro)

@@ -77,20 +77,6 @@ protected:
 
 FrmCampos &campos() { return forms::instance<FrmCampos>(); }
 
-// Types `keys` into the focused box: "\b" is backspace, anything else is
-// typed as it is (non-ASCII characters as their text).
-void typeInto(QWidget *box, const QString &keys)
-{
-    for (QChar c : keys) {
-        if (c == u'\b')
-            QTest::keyClick(box, Qt::Key_Backspace);
-        else if (c.unicode() < 128)
-            QTest::keyClick(box, char(c.unicode()));
-        else
-            QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
-}
-
 } // namespace
 
 class TestRotinas : public QObject
@@ -133,9 +119,7 @@ private slots:
 void TestRotinas::initTestCase()
 {
     testing::initProgramEnvironment();
-    QWidget *w = campos().window();
-    w->show();
-    QVERIFY(QTest::qWaitForWindowActive(w));
+    testing::mostra(campos());
 }
 
 void TestRotinas::init()
@@ -175,7 +159,7 @@ void TestRotinas::dateKindAsTyped()
     box->setFocus();
     box->setText(before);
     box->setCursorPosition(caret);
-    typeInto(box, keys);
+    testing::digita(box, keys);
     QCOMPARE(box->text(), after);
     QCOMPARE(box->cursorPosition(), int(after.size())); // what was typed last went in at the end
     QVERIFY_BOXES(script);
@@ -203,7 +187,7 @@ void TestRotinas::decimalAndWholeNumberKindsAsTyped()
     testing::BoxScript script;
     QLineEdit *box = campos().caixa(tipo);
     box->setFocus();
-    typeInto(box, keys);
+    testing::digita(box, keys);
     QCOMPARE(box->text(), after);
     QVERIFY_BOXES(script);
 }
@@ -214,7 +198,7 @@ void TestRotinas::enterIsDiscardedByTheFilter()
     QLineEdit *box = campos().Text3;
     box->setFocus();
     QSignalSpy enter(box, &QLineEdit::returnPressed);
-    typeInto(box, QStringLiteral("7"));
+    testing::digita(box, QStringLiteral("7"));
     QTest::keyClick(box, Qt::Key_Return);
     QCOMPARE(enter.count(), 0);
     QCOMPARE(QApplication::focusWidget(), box);
@@ -252,7 +236,7 @@ void TestRotinas::apostropheCannotBeTyped()
     testing::BoxScript script;
     QLineEdit *box = campos().Text4;
     box->setFocus();
-    typeInto(box, QStringLiteral("Santa Bárbara d'Oeste"));
+    testing::digita(box, QStringLiteral("Santa Bárbara d'Oeste"));
     QCOMPARE(box->text(), QStringLiteral("Santa Bárbara dOeste"));
     QVERIFY_BOXES(script);
 }
@@ -269,6 +253,8 @@ void TestRotinas::normalisedOnLeaving_data()
     QTest::newRow("date: short parts") << CampoData << "1/3/2013" << "01/03/2013";
     QTest::newRow("date: two-digit year 13") << CampoData << "12/03/13" << "12/03/2013";
     QTest::newRow("date: two-digit year 45") << CampoData << "12/03/45" << "12/03/1945";
+    QTest::newRow("date: two-digit year 29") << CampoData << "12/03/29" << "12/03/2029";
+    QTest::newRow("date: two-digit year 30") << CampoData << "12/03/30" << "12/03/1930";
     QTest::newRow("date: no year") << CampoData << "12/03" << "12/03/" + year;
     QTest::newRow("date: dashes") << CampoData << "12-03-2013" << "12/03/2013";
     QTest::newRow("date: year first") << CampoData << "2013-03-12" << "12/03/2013";
@@ -288,6 +274,7 @@ void TestRotinas::normalisedOnLeaving_data()
     QTest::newRow("money: negative") << CampoDecimal << "-5" << "-R$ 5,00";
     QTest::newRow("money: sign after symbol") << CampoDecimal << "R$ -0,5" << "-R$ 0,50";
     QTest::newRow("money: rounds half up") << CampoDecimal << "0,005" << "R$ 0,01";
+    QTest::newRow("money: negative rounds half away from zero") << CampoDecimal << "-0,005" << "-R$ 0,01";
     QTest::newRow("money: only the comma part") << CampoDecimal << ",5" << "R$ 0,50";
     QTest::newRow("money: groups of two") << CampoDecimal << "1.23" << "R$ 0,00";
     QTest::newRow("money: two commas") << CampoDecimal << "1,2,3" << "R$ 0,00";
@@ -329,6 +316,7 @@ void TestRotinas::formataDecimalSql_data()
     QTest::newRow("negative currency") << "-R$ 0,50" << "-0.5" << "-0,5";
     QTest::newRow("zero") << "R$ 0,00" << "0" << "0";
     QTest::newRow("four decimals at most") << "1,23456" << "1.2346" << "1,2346";
+    QTest::newRow("a fifth decimal of 5 rounds up") << "1,00005" << "1.0001" << "1,0001";
     QTest::newRow("blanks around") << " 7,25 " << "7.25" << "7,25";
 }
 
@@ -545,7 +533,7 @@ void TestRotinas::registroNaoLocalizadoSelectsTheCode()
     QCOMPARE(code->selectedText(), QStringLiteral("123"));
     QCOMPARE(code->selectionStart(), 0);
     // Typing replaces the old code.
-    typeInto(code, QStringLiteral("45"));
+    testing::digita(code, QStringLiteral("45"));
     QCOMPARE(code->text(), QStringLiteral("45"));
 }
 

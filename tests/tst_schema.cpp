@@ -34,13 +34,10 @@ qint64 newOrder()
 }
 } // namespace
 
-class TestSchema : public QObject
+class TestSchema : public testing::ProgramTest
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { testing::initProgramEnvironment(); }
-    void init() { m_db = std::make_unique<testing::FreshDatabase>(); m_db->connectProgram(); }
-    void cleanup() { conexao.close(); m_db.reset(); }
 
     void reservedRows();
     void keyGivenByInsertIsOverridden_data();
@@ -55,9 +52,6 @@ private slots:
     void orderWithInstalmentsCannotBeDeleted();
     void viewsExposeWhatWindowsRead();
     void keysPass32767();
-
-private:
-    std::unique_ptr<testing::FreshDatabase> m_db;
 };
 
 void TestSchema::reservedRows()

@@ -108,7 +108,7 @@ void TestStartup::goodFileShowsTheShop()
     QVERIFY(qobject_cast<QMainWindow *>(w));
     QVERIFY(w->isVisible());
     QCOMPARE(w->objectName(), QStringLiteral("FrmPrincipal"));
-    QCOMPARE(w->windowTitle(), QStringLiteral("Mirvanta versão 1.0.6 - Oficina Modelo"));
+    QCOMPARE(w->windowTitle(), QStringLiteral("Mirvanta versão " MIRVANTA_VERSAO " - Oficina Modelo"));
     QCOMPARE(nome_empresa, QStringLiteral("Oficina Modelo"));
     // The sample shop has no e-mail: the footer ends with " - " and nothing after it.
     QCOMPARE(rodape, QStringLiteral("Oficina Modelo - Rua das Flores, 100 - Não Informada-Fone: (11) 3333-4444 - "));

@@ -1,6 +1,16 @@
 #include "Value.h"
 
+#include <limits>
+
 namespace data {
+
+namespace {
+// Whether a double rounds to a 64-bit whole number (a NaN does not).
+bool fitsInt64(double d)
+{
+    return d >= -9223372036854775808.0 && d < 9223372036854775808.0;
+}
+} // namespace
 
 QString Value::toString() const
 {
@@ -33,7 +43,14 @@ qint64 Value::toInt(bool *ok) const
     switch (type()) {
     case Type::Int: return std::get<qint64>(m_v);
     case Type::Decimal: return std::get<Decimal>(m_v).scaled(0);
-    case Type::Double: return qRound64(std::get<double>(m_v));
+    case Type::Double: {
+        const double d = std::get<double>(m_v);
+        if (fitsInt64(d))
+            return qRound64(d);
+        if (ok)
+            *ok = false;
+        return 0;
+    }
     case Type::Bool: return std::get<bool>(m_v) ? 1 : 0;
     case Type::Text: {
         bool good = false;
@@ -54,9 +71,25 @@ Decimal Value::toDecimal(bool *ok) const
     if (ok)
         *ok = true;
     switch (type()) {
-    case Type::Int: return Decimal::fromInt(std::get<qint64>(m_v));
+    case Type::Int: {
+        // A whole number with no room left for the four places is no amount.
+        const qint64 v = std::get<qint64>(m_v);
+        constexpr qint64 largest = std::numeric_limits<qint64>::max() / Decimal::Factor;
+        if (v >= -largest && v <= largest)
+            return Decimal::fromInt(v);
+        if (ok)
+            *ok = false;
+        return Decimal();
+    }
     case Type::Decimal: return std::get<Decimal>(m_v);
-    case Type::Double: return Decimal::fromUnits(qRound64(std::get<double>(m_v) * Decimal::Factor));
+    case Type::Double: {
+        const double units = std::get<double>(m_v) * Decimal::Factor;
+        if (fitsInt64(units))
+            return Decimal::fromUnits(qRound64(units));
+        if (ok)
+            *ok = false;
+        return Decimal();
+    }
     case Type::Bool: return Decimal::fromInt(std::get<bool>(m_v) ? 1 : 0);
     case Type::Text: {
         Decimal d;

@@ -27,18 +27,6 @@ using namespace forms;
 
 namespace {
 
-QIcon themeIcon(const QString &name, QStyle::StandardPixmap fallback)
-{
-    for (const QString &n : {name, name + QStringLiteral("-symbolic")}) {
-        if (!QIcon::hasThemeIcon(n))
-            continue;
-        const QIcon icon = QIcon::fromTheme(n);
-        if (!icon.isNull())
-            return icon;
-    }
-    return QApplication::style()->standardIcon(fallback);
-}
-
 // The large picture in the middle of the main window.
 QPixmap emblem()
 {
@@ -49,7 +37,7 @@ QPixmap emblem()
     p.setPen(QPen(QColor(0x1f, 0x4e, 0x79), 4));
     p.setBrush(QColor(0xe8, 0xf0, 0xf8));
     p.drawRoundedRect(QRectF(6, 6, 348, 208), 24, 24);
-    const QIcon tool = themeIcon(QStringLiteral("applications-system"), QStyle::SP_ComputerIcon);
+    const QIcon tool = icone_tema(QStringLiteral("applications-system"), QStyle::SP_ComputerIcon);
     p.drawPixmap(QRect(148, 24, 64, 64), tool.pixmap(64, 64));
     QFont f = p.font();
     f.setPointSize(30);
@@ -66,7 +54,12 @@ QPixmap emblem()
 
 } // namespace
 
-FrmPrincipal::FrmPrincipal() : Form(QStringLiteral("FrmPrincipal")) {}
+FrmPrincipal::FrmPrincipal() : Form(QStringLiteral("FrmPrincipal"))
+{
+    // The reports read the program's connection and report their failures as its other boxes do.
+    cr.connection = &conexao;
+    cr.messageTitle = QString::fromUtf8(TituloAplicacao);
+}
 
 QWidget *FrmPrincipal::createWindow(QWidget *parent)
 {
@@ -228,7 +221,7 @@ void FrmPrincipal::buildToolbar(QMainWindow *w)
         if (b.tooltip.isEmpty()) {
             a = bar->addSeparator();
         } else {
-            a = bar->addAction(themeIcon(b.icon, b.fallback), b.tooltip);
+            a = bar->addAction(icone_tema(b.icon, b.fallback), b.tooltip);
             a->setToolTip(b.tooltip);
             connect(a, &QAction::triggered, this, [this, index] { Toolbar1_ButtonClick(index); });
             // Buttons whose windows are not in this build yet stay greyed.
@@ -287,7 +280,7 @@ void FrmPrincipal::build(QWidget *window)
     auto *w = static_cast<QMainWindow *>(window);
     m_panels.clear();
     w->setWindowTitle(CaptionAsDesigned);
-    w->setWindowIcon(themeIcon(QStringLiteral("applications-system"), QStyle::SP_ComputerIcon));
+    w->setWindowIcon(icone_tema(QStringLiteral("applications-system"), QStyle::SP_ComputerIcon));
     w->resize(1024, 700);
     QPalette pal = w->palette();
     pal.setColor(QPalette::Window, Qt::white);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/Form.h"
+#include "frame/Versao.h"
 #include "report/ReportControl.h"
 
 #include <QHash>
@@ -22,7 +23,7 @@ public:
 
     report::ReportControl cr;
 
-    static inline const QString CaptionAsDesigned = QStringLiteral("Mirvanta versão 1.0.6");
+    static inline const QString CaptionAsDesigned = QStringLiteral("Mirvanta versão " MIRVANTA_VERSAO);
 
     // The action of a toolbar button, by its index (1 to 10; separators do nothing).
     void Toolbar1_ButtonClick(int index);

@@ -10,10 +10,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -33,11 +35,84 @@ QString semAtalho(QString texto)
     return texto.remove(u'&');
 }
 
+// The controls that `cria` makes under `raiz` and that take the focus by Tab, in their order.
+template<class F>
+QList<QWidget *> criadosComTab(QWidget *raiz, F cria)
+{
+    const QList<QWidget *> antes = raiz->findChildren<QWidget *>();
+    const QSet<QWidget *> existentes(antes.begin(), antes.end());
+    cria();
+    QList<QWidget *> novos;
+    for (QWidget *w : raiz->findChildren<QWidget *>())
+        if (!existentes.contains(w) && (w->focusPolicy() & Qt::TabFocus))
+            novos << w;
+    return novos;
+}
+
 } // namespace
 
 JanelaCadastro::JanelaCadastro(const QString &className, Configuracao configuracao)
     : Form(className), m_cfg(std::move(configuracao))
 {
+}
+
+// The field's control, placed into its row; `estica` tells whether it
+// stretches across the row (its "*" then goes to the grid's last column).
+QWidget *JanelaCadastro::criaControle(const Campo &c, QWidget *pai, QHBoxLayout *linha, bool &estica)
+{
+    estica = c.largura == 0;
+    switch (c.tipo) {
+    case Tipo::Texto: {
+        auto *box = new QLineEdit(pai);
+        box->setObjectName(c.nome);
+        if (c.tamanho > 0)
+            box->setMaxLength(c.tamanho);
+        if (c.largura > 0)
+            box->setFixedWidth(c.largura);
+        if (c.obrigatorio)
+            define_tag(box, QStringLiteral("*"));
+        if (c.somenteLeitura) {
+            box->setReadOnly(true);
+            box->setFocusPolicy(Qt::ClickFocus);
+        }
+        if (c.teclas != 0)
+            onKeyPress(box, [box, tipo = c.teclas](int &k) { filtra_tecla(box, tipo, k); });
+        if (c.formato != 0)
+            onValidate(box, [box, tipo = c.formato](bool &) { formata_campo(box, tipo); });
+        m_caixas.insert(c.nome, box);
+        linha->addWidget(box, estica ? 1 : 0);
+        return box;
+    }
+    case Tipo::Lista: {
+        auto *combo = new QComboBox(pai);
+        combo->setObjectName(c.nome);
+        combo->setEditable(false);
+        combo->addItems(c.itens);
+        combo->setCurrentIndex(-1);
+        if (c.largura > 0)
+            combo->setFixedWidth(c.largura);
+        m_listas.insert(c.nome, combo);
+        linha->addWidget(combo, estica ? 1 : 0);
+        return combo;
+    }
+    case Tipo::Codigo: {
+        CaixaCodigo::Configuracao cfg = c.codigo;
+        cfg.nomeCodigo = c.nome;
+        cfg.obrigatorio = cfg.obrigatorio || c.obrigatorio;
+        if (c.tamanho > 0)
+            cfg.tamanho = c.tamanho;
+        if (c.largura > 0)
+            cfg.largura = c.largura;
+        if (!c.dica.isEmpty())
+            cfg.dica = c.dica;
+        auto *codigo = new CaixaCodigo(*this, pai, cfg);
+        m_codigos.insert(c.nome, codigo);
+        linha->addLayout(codigo->linha(), 1);
+        estica = false; // the name box stretches, and the row brings its own "*"
+        return codigo->codigo();
+    }
+    }
+    return nullptr;
 }
 
 void JanelaCadastro::build(QWidget *window)
@@ -49,7 +124,7 @@ void JanelaCadastro::build(QWidget *window)
     // it, the red "*" of a box that stretches across the row.
     QList<QWidget *> folhas;
     if (m_cfg.paginas.isEmpty()) {
-        auto *campos = new QWidget(window);
+        QWidget *campos = m_cfg.quadro.isEmpty() ? new QWidget(window) : new QGroupBox(m_cfg.quadro, window);
         campos->setObjectName(QStringLiteral("Campos"));
         folhas << campos;
         corpo->addWidget(campos);
@@ -69,9 +144,9 @@ void JanelaCadastro::build(QWidget *window)
         auto *grade = new QGridLayout(folha);
         grade->setHorizontalSpacing(8);
         grade->setVerticalSpacing(8);
-        if (!m_abas)
+        if (!m_abas && m_cfg.quadro.isEmpty())
             grade->setContentsMargins(0, 0, 0, 0);
-        grade->setColumnStretch(1, 1);
+        // The right half takes the spare width, so that a second label stands right after the box before it.
         grade->setColumnStretch(3, 1);
         grade->setColumnMinimumWidth(4, 12);
         grades << grade;
@@ -89,74 +164,17 @@ void JanelaCadastro::build(QWidget *window)
 
         auto *linha = new QHBoxLayout;
         linha->setSpacing(6);
-        QWidget *controle = nullptr;
-        bool estica = c.largura == 0;
-        switch (c.tipo) {
-        case Tipo::Texto: {
-            auto *box = new QLineEdit(pai);
-            box->setObjectName(c.nome);
-            if (c.tamanho > 0)
-                box->setMaxLength(c.tamanho);
-            if (c.largura > 0)
-                box->setFixedWidth(c.largura);
-            if (c.obrigatorio)
-                define_tag(box, QStringLiteral("*"));
-            if (c.somenteLeitura) {
-                box->setReadOnly(true);
-                box->setFocusPolicy(Qt::ClickFocus);
-            }
-            if (c.teclas != 0)
-                onKeyPress(box, [box, tipo = c.teclas](int &k) { filtra_tecla(box, tipo, k); });
-            if (c.formato != 0)
-                onValidate(box, [box, tipo = c.formato](bool &) { formata_campo(box, tipo); });
-            m_caixas.insert(c.nome, box);
-            controle = box;
-            linha->addWidget(box, estica ? 1 : 0);
-            break;
-        }
-        case Tipo::Lista: {
-            auto *combo = new QComboBox(pai);
-            combo->setObjectName(c.nome);
-            combo->setEditable(false);
-            combo->addItems(c.itens);
-            combo->setCurrentIndex(-1);
-            if (c.largura > 0)
-                combo->setFixedWidth(c.largura);
-            m_listas.insert(c.nome, combo);
-            controle = combo;
-            linha->addWidget(combo, estica ? 1 : 0);
-            break;
-        }
-        case Tipo::Codigo: {
-            CaixaCodigo::Configuracao cfg = c.codigo;
-            cfg.nomeCodigo = c.nome;
-            cfg.obrigatorio = cfg.obrigatorio || c.obrigatorio;
-            if (c.tamanho > 0)
-                cfg.tamanho = c.tamanho;
-            if (c.largura > 0)
-                cfg.largura = c.largura;
-            if (!c.dica.isEmpty())
-                cfg.dica = c.dica;
-            auto *codigo = new CaixaCodigo(*this, pai, cfg);
-            m_codigos.insert(c.nome, codigo);
-            controle = codigo->codigo();
-            linha->addLayout(codigo->linha(), 1);
-            estica = false; // the name box stretches, and the row brings its own "*"
-            break;
-        }
-        }
+        bool estica = false;
+        QWidget *controle = criaControle(c, pai, linha, estica);
         if (!c.dica.isEmpty())
             controle->setToolTip(c.dica);
         if (!c.sufixo.isEmpty())
             linha->addWidget(new QLabel(c.sufixo, pai));
         if (c.obrigatorio && c.tipo != Tipo::Codigo && !estica)
             linha->addWidget(asterisco(pai));
-        ordem << controle;
-        const qsizetype antes = pai->children().size();
-        completaLinha(c.nome, pai, linha);
-        for (QObject *o : pai->children().mid(antes))
-            if (auto *w = qobject_cast<QWidget *>(o); w && (w->focusPolicy() & Qt::TabFocus))
-                ordem << w;
+        if (controle->focusPolicy() & Qt::TabFocus)
+            ordem << controle;
+        ordem << criadosComTab(pai, [&] { completaLinha(c.nome, pai, linha); });
         if (c.tipo != Tipo::Codigo && !estica)
             linha->addStretch(1);
 
@@ -186,16 +204,14 @@ void JanelaCadastro::build(QWidget *window)
     for (int p = 0; p < grades.size(); ++p)
         grades[p]->setRowStretch(linhas[p], 1);
 
+    ordem << criadosComTab(window, [&] { criaExtras(window, corpo); });
+
     QHBoxLayout *botoes = cria_barra_gravar(window, corpo, CmdOk, CmdSair);
     auto *proprios = new QHBoxLayout;
     proprios->setSpacing(8);
     botoes->insertLayout(1, proprios);
-    const qsizetype antesDosBotoes = window->children().size();
-    criaBotoes(window, proprios);
-    ordem << CmdOk << CmdSair;
-    for (QObject *o : window->children().mid(antesDosBotoes))
-        if (auto *w = qobject_cast<QWidget *>(o); w && (w->focusPolicy() & Qt::TabFocus))
-            ordem << w;
+    const QList<QWidget *> botoesProprios = criadosComTab(window, [&] { criaBotoes(window, proprios); });
+    ordem << CmdOk << CmdSair << botoesProprios;
     for (int i = 1; i < ordem.size(); ++i)
         QWidget::setTabOrder(ordem[i - 1], ordem[i]);
 
@@ -507,33 +523,22 @@ void JanelaCadastro::formUnload()
     CmdSair = nullptr;
 }
 
-QLineEdit *JanelaCadastro::caixa(const QString &campo) const
+namespace {
+
+template<class T>
+T *achado(const QHash<QString, T *> &controles, const QString &campo)
 {
-    QLineEdit *box = m_caixas.value(campo);
-    Q_ASSERT_X(box, "JanelaCadastro::caixa", qPrintable(campo));
-    return box;
+    T *controle = controles.value(campo);
+    Q_ASSERT_X(controle, "JanelaCadastro", qPrintable(QStringLiteral("no field %1").arg(campo)));
+    return controle;
 }
 
-QComboBox *JanelaCadastro::lista(const QString &campo) const
-{
-    QComboBox *combo = m_listas.value(campo);
-    Q_ASSERT_X(combo, "JanelaCadastro::lista", qPrintable(campo));
-    return combo;
-}
+} // namespace
 
-CaixaCodigo *JanelaCadastro::caixaCodigo(const QString &campo) const
-{
-    CaixaCodigo *codigo = m_codigos.value(campo);
-    Q_ASSERT_X(codigo, "JanelaCadastro::caixaCodigo", qPrintable(campo));
-    return codigo;
-}
-
-QLabel *JanelaCadastro::rotulo(const QString &campo) const
-{
-    QLabel *label = m_rotulos.value(campo);
-    Q_ASSERT_X(label, "JanelaCadastro::rotulo", qPrintable(campo));
-    return label;
-}
+QLineEdit *JanelaCadastro::caixa(const QString &campo) const { return achado(m_caixas, campo); }
+QComboBox *JanelaCadastro::lista(const QString &campo) const { return achado(m_listas, campo); }
+CaixaCodigo *JanelaCadastro::caixaCodigo(const QString &campo) const { return achado(m_codigos, campo); }
+QLabel *JanelaCadastro::rotulo(const QString &campo) const { return achado(m_rotulos, campo); }
 
 // The first field that takes the focus from the keyboard, where a new or loaded record starts.
 QWidget *JanelaCadastro::primeiroCampo() const

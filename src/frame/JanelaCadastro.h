@@ -12,7 +12,26 @@
 // record gets its key, its fields (box, label, page, length, required, key
 // filter, column and conversion at save), its header; and, in the hooks
 // below, what its own rules add (a document test, a relabelling, a locked
-// record).
+// record). FrmCadCidades is the whole of it:
+//
+//     class FrmCadCidades : public JanelaCadastro {
+//     public:
+//         FrmCadCidades();    // JanelaCadastro("FrmCadCidades", configuracao())
+//         bool binclusao = false;
+//         int codigo_cidade = 0;
+//     protected:
+//         bool novoRegistro() const override { return binclusao; }
+//         int codigoRegistro() const override { return codigo_cidade; }
+//     };
+//
+//     c.cabecalho = "Cadastro de cidades"; c.tabela = "cidade";
+//     c.novaChave = NovaChave::Previa; c.gerador = "codigo_cidade";
+//     c.campos = {
+//         {.nome = "Text11", .rotulo = "Código", .coluna = "ncodigo", .largura = 90, .somenteLeitura = true},
+//         {.nome = "Text1", .rotulo = "Nome", .tamanho = 50, .obrigatorio = true, .coluna = "cnome",
+//          .conversao = Conversao::Proper, .largura = 340},
+//         {.nome = "Text2", .rotulo = "UF", .tamanho = 2, .obrigatorio = true, .coluna = "cuf",
+//          .conversao = Conversao::Maiusculas, .largura = 50}};
 
 #include "CaixaCodigo.h"
 #include "Janelas.h"
@@ -26,6 +45,7 @@
 #include <QStyle>
 
 class QBoxLayout;
+class QHBoxLayout;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -111,6 +131,7 @@ public:
         QList<Campo> campos = {};   // in tab order
         QStringList paginas = {};   // the titles of the tab pages; empty: no tabs
         QString nomePaginas = QStringLiteral("SSTab1"); // objectName of the tabs
+        QString quadro = {};        // without pages: the title of a frame around the fields; empty: none
         int largura = 0;            // the least width of the fields (of the tabs), in pixels
         bool teclaF5 = true;        // F5 moves the focus to "&Gravar"
         bool bloqueiaApostrofo = true;
@@ -143,6 +164,8 @@ protected:
     {
         Q_UNUSED(campo) Q_UNUSED(pai) Q_UNUSED(linha)
     }
+    // Its own controls below the fields, above the line of the buttons (a list, a frame):
+    virtual void criaExtras(QWidget *janela, QVBoxLayout *corpo) { Q_UNUSED(janela) Q_UNUSED(corpo) }
     // Its own buttons, after "&Gravar" (last in the tab order):
     virtual void criaBotoes(QWidget *janela, QBoxLayout *linha) { Q_UNUSED(janela) Q_UNUSED(linha) }
     // Its own handlers, once every control exists:
@@ -171,6 +194,7 @@ protected:
     QPushButton *CmdSair = nullptr;
 
 private:
+    QWidget *criaControle(const Campo &campo, QWidget *pai, QHBoxLayout *linha, bool &estica);
     bool carrega();
     void escreve(const Campo &campo, const data::Value &valor);
     bool valoresGravados(QStringList &colunas, QList<data::Value> &valores);

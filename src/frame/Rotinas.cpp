@@ -273,3 +273,22 @@ data::Value padrao_contem(const QString &filtro)
     }
     return data::Value(u'%' + escapado + u'%');
 }
+
+// The report routines.
+#include "FrmPrincipal.h"
+
+#include <QDir>
+
+void limpa_relatorio()
+{
+    report::ReportControl &cr = forms::instance<FrmPrincipal>().cr;
+    cr.setting24 = 0;
+    for (contador = 0; contador <= 9; ++contador)
+        cr.formulas[contador] = QString();
+    cr.selectionFormula = QString();
+}
+
+QString arquivo_relatorio(int numero)
+{
+    return QDir(pasta_programa()).filePath(QStringLiteral("relatorio/%1.rpt").arg(numero, 3, 10, QLatin1Char('0')));
+}

@@ -101,3 +101,11 @@ QString proper_case(const QString &texto);
 // The bound value for "column like ? escape '\'" that finds the filter,
 // proper-cased, anywhere in the column; an empty filter finds every text.
 data::Value padrao_contem(const QString &filtro);
+
+// Resets the main window's report control before a print-out: its setting 24
+// to 0, formulas 0 to 9 and the record selection empty, so that no report
+// inherits them from the one before.
+void limpa_relatorio();
+
+// The file of report number `numero` (1 to 8): relatorio/002.rpt, say, in the program folder.
+QString arquivo_relatorio(int numero);

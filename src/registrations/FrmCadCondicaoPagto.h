@@ -1,16 +1,13 @@
 #pragma once
 
-#include "forms/Form.h"
-
-class QLineEdit;
-class QPushButton;
+#include "frame/JanelaCadastro.h"
 
 // Creates and edits one payment condition: its ordered list of terms, kept as
 // one text (see CondicaoPagto.h), and the number of terms. A new condition
 // shows the code it will probably get; the row is inserted at "&Gravar" and
 // the next new condition is prepared at once. The terms of condition 1, the
 // cash condition, cannot be changed.
-class FrmCadCondicaoPagto : public forms::Form
+class FrmCadCondicaoPagto : public JanelaCadastro
 {
     Q_OBJECT
 public:
@@ -19,22 +16,22 @@ public:
     bool binclusao = false;  // true: a new condition; false: the condition codigo_condicao
     int codigo_condicao = 0;
 
-    // Fills the window from the condition codigo_condicao.
-    void mostra_dados();
+    // The code box of a payment condition in another window (an order's, a
+    // quote's): the condition's terms beside the code, the generic lookup of
+    // conditions behind F12 and "...", a new condition behind F11.
+    static CaixaCodigo::Configuracao caixaCodigo(const QString &codigo, const QString &nome, const QString &botao,
+                                                 CaixaCodigo::Regra regra);
 
 protected:
-    void build(QWidget *window) override;
-    void formLoad() override;
-    void keyDown(int &keyCode, Qt::KeyboardModifiers shift) override;
-    void keyPress(int &keyAscii) override;
+    bool novoRegistro() const override { return binclusao; }
+    int codigoRegistro() const override { return codigo_condicao; }
+    void completaLinha(const QString &campo, QWidget *pai, QBoxLayout *linha) override;
+    void carregado() override;
 
 private:
-    void carrega();
     void conta_parcelas();
     void Command1_Click();
     void Command2_Click();
-    void CmdOk_Click();
 
-    QLineEdit *Text11 = nullptr, *Text2 = nullptr, *Text3 = nullptr, *Label4 = nullptr;
-    QPushButton *Command1 = nullptr, *Command2 = nullptr, *CmdOk = nullptr, *CmdSair = nullptr;
+    QPushButton *Command1 = nullptr, *Command2 = nullptr;
 };

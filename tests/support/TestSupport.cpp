@@ -8,10 +8,83 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QFile>
+#include <QPointer>
 #include <QTest>
+#include <QTimer>
 
 namespace testing {
+
+namespace {
+
+bool unscriptedBoxesFail = false;
+
+// The button a box gets when nothing in the test chose one: No, Cancel or OK.
+forms::msg::Response safestAnswer(const forms::msg::Box &box)
+{
+    using forms::msg::Answer;
+    using forms::msg::Buttons;
+    switch (box.buttons) {
+    case Buttons::YesNo: return {Answer::No, {}};
+    case Buttons::OkCancel:
+    case Buttons::YesNoCancel: return {Answer::Cancel, {}};
+    default: return {box.kind == forms::msg::Box::Kind::Input ? Answer::Cancel : Answer::Ok, {}};
+    }
+}
+
+forms::msg::Response unscriptedBox(const forms::msg::Box &box)
+{
+    const QString text = QStringLiteral("a box was shown with no BoxScript to answer it: \"%1\"").arg(box.text);
+    QTest::qFail(qPrintable(text), __FILE__, __LINE__);
+    return safestAnswer(box);
+}
+
+// How boxes are answered while no BoxScript is alive.
+void answerUnscriptedBoxes()
+{
+    if (unscriptedBoxesFail)
+        forms::msg::setResponder(unscriptedBox);
+    else
+        forms::msg::setResponder({});
+}
+
+// Closes the popups and modal windows that are open, the topmost first. A
+// window that refuses to close is hidden, which ends its modal loop as well.
+void closeOpenWindows()
+{
+    for (int left = 100; left > 0; --left) {
+        QPointer<QWidget> w = QApplication::activePopupWidget();
+        if (!w)
+            w = QApplication::activeModalWidget();
+        if (!w)
+            return;
+        if (auto *dialog = qobject_cast<QDialog *>(w.data()))
+            dialog->reject();
+        else
+            w->close();
+        if (w && w->isVisible())
+            w->hide();
+    }
+}
+
+// Watches the running test: once it has failed, nothing it left open may keep
+// it waiting.
+void installFailedTestGuard()
+{
+    static QPointer<QTimer> guard;
+    if (guard || !qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return;
+    guard = new QTimer(QCoreApplication::instance());
+    guard->setInterval(50);
+    QObject::connect(guard, &QTimer::timeout, [] {
+        if (QTest::currentTestFailed())
+            closeOpenWindows();
+    });
+    guard->start();
+}
+
+} // namespace
 
 QString templateDatabase()
 {
@@ -36,7 +109,35 @@ void FreshDatabase::connectProgram() const
 {
     rs.close();
     rs2.close();
-    conexao.open(m_path, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+    connectWorkstation(conexao);
+}
+
+void FreshDatabase::connectWorkstation(data::Connection &outra) const
+{
+    outra.open(m_path, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
+}
+
+const FreshDatabase &ProgramTest::banco() const
+{
+    if (!m_db)
+        qFatal("no database outside a test");
+    return *m_db;
+}
+
+void ProgramTest::initTestCase() { initProgramEnvironment(); }
+
+void ProgramTest::init()
+{
+    m_db = std::make_unique<FreshDatabase>();
+    m_db->connectProgram();
+}
+
+void ProgramTest::cleanup()
+{
+    rs.close();
+    rs2.close();
+    conexao.close();
+    m_db.reset();
 }
 
 BoxScript::BoxScript()
@@ -44,7 +145,7 @@ BoxScript::BoxScript()
     forms::msg::setResponder([this](const forms::msg::Box &b) { return answer(b); });
 }
 
-BoxScript::~BoxScript() { forms::msg::setResponder({}); }
+BoxScript::~BoxScript() { answerUnscriptedBoxes(); }
 
 BoxScript &BoxScript::expect(const QString &text, forms::msg::Answer a)
 {
@@ -66,8 +167,6 @@ BoxScript &BoxScript::expectInput(const QString &prompt, const QString &typed)
 
 forms::msg::Response BoxScript::answer(const forms::msg::Box &box)
 {
-    using forms::msg::Answer;
-    using forms::msg::Buttons;
     m_shown.append(box);
     const int index = m_shown.size() - 1;
     if (index < m_expected.size()) {
@@ -79,12 +178,7 @@ forms::msg::Response BoxScript::answer(const forms::msg::Box &box)
     } else {
         m_failures.append(QStringLiteral("unexpected box %1: \"%2\"").arg(index + 1).arg(box.text));
     }
-    switch (box.buttons) {
-    case Buttons::YesNo: return {Answer::No, {}};
-    case Buttons::OkCancel:
-    case Buttons::YesNoCancel: return {Answer::Cancel, {}};
-    default: return {box.kind == forms::msg::Box::Kind::Input ? Answer::Cancel : Answer::Ok, {}};
-    }
+    return safestAnswer(box);
 }
 
 QString BoxScript::problems() const
@@ -113,6 +207,12 @@ void initProgramEnvironment()
 {
     QCoreApplication::setApplicationName(QStringLiteral("Mirvanta"));
     regional::install(*QCoreApplication::instance());
+    // Only a test program has a test running; a benchmark keeps the real boxes.
+    if (QTest::currentTestFunction()) {
+        installFailedTestGuard();
+        unscriptedBoxesFail = true;
+        answerUnscriptedBoxes();
+    }
 }
 
 void mostra(forms::Form &janela)
@@ -135,11 +235,24 @@ QWidget *foco() { return QApplication::focusWidget(); }
 void digita(QWidget *w, const QString &texto)
 {
     for (const QChar ch : texto) {
-        if (ch.unicode() < 128)
+        if (ch == u'\b')
+            QTest::keyClick(w, Qt::Key_Backspace);
+        else if (ch.unicode() < 128)
             QTest::keyClick(w, char(ch.unicode()));
         else
             QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
     }
+}
+
+void preenche(forms::Form &janela, const char *name, const QString &texto)
+{
+    QLineEdit *box = ctl(janela, name);
+    QTest::mouseClick(box, Qt::LeftButton);
+    box->selectAll();
+    if (texto.isEmpty())
+        QTest::keyClick(box, Qt::Key_Backspace);
+    else
+        digita(box, texto);
 }
 
 QList<int> listados(forms::Grid *g)

@@ -1,9 +1,10 @@
 #pragma once
 
-// What the tests share: a fresh database per test, the script that answers
-// the program's message boxes, and the small helpers that drive the windows
-// and read the database (named in the program's Portuguese, as the tests that
-// call them).
+// What the tests share: a fresh database per test, the fixture that gives it
+// to every test of a program, the script that answers the program's message
+// boxes, the guard that closes what a failed test left open, and the small
+// helpers that drive the windows and read the database (named in the
+// program's Portuguese, as the tests that call them).
 
 #include "data/Connection.h"
 #include "data/Value.h"
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -36,6 +38,8 @@ public:
     const QString &folder() const { return m_folder; }
     // Opens the program's shared connection on this copy.
     void connectProgram() const;
+    // Opens another workstation's connection on this copy.
+    void connectWorkstation(data::Connection &outra) const;
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -43,9 +47,31 @@ private:
     QString m_path;
 };
 
+// The fixture of a test program that works on the database: the program's
+// environment once, and for each test a fresh copy of the database with the
+// program's connection open on it, closed after the test. A test class that
+// shows windows unloads them in its own cleanup() and then calls this one's;
+// one that needs rows of its own adds them in its own init() after this one's.
+class ProgramTest : public QObject
+{
+    Q_OBJECT
+protected:
+    // The database copy of the test that is running.
+    const FreshDatabase &banco() const;
+
+protected slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+private:
+    std::unique_ptr<FreshDatabase> m_db;
+};
+
 // Answers the message and input boxes in the order the test expects them.
 // A box that the script did not expect is recorded as a failure and answered
-// with the safest button (No, Cancel or OK).
+// with the safest button (No, Cancel or OK). While no script is alive, every
+// box is such a failure.
 class BoxScript
 {
 public:
@@ -86,6 +112,12 @@ void writePathFile(const QString &folder, const QByteArray &content);
 double median(QList<double> timings);
 
 // Sets up what every test program needs (regional settings, pt_BR buttons).
+// Inside a test program it also installs the guard against hangs: once the
+// running test has failed, every popup and modal window still open is closed
+// (a refused close hides it), so that a check failing inside a callback that
+// was to answer a modal window ends the test instead of leaving it waiting in
+// the window's loop; and a box shown with no BoxScript fails the test and is
+// answered with the safest button instead of waiting for a click.
 void initProgramEnvironment();
 
 // The control `name` of the window `janela`; a missing control ends the test program.
@@ -107,8 +139,13 @@ QWidget *modalAtivo();
 // The widget with the keyboard focus.
 QWidget *foco();
 
-// Types text into the widget key by key, as a person does (accents included).
+// Types text into the widget key by key, as a person does (accents included;
+// "\b" is Backspace).
 void digita(QWidget *w, const QString &texto);
+
+// Clicks into the box `name` of `janela`, selects what it holds and types
+// `texto` over it; an empty `texto` erases the box with Backspace.
+void preenche(forms::Form &janela, const char *name, const QString &texto);
 
 // The keys listed in column 0 of the grid, from row 1 up to the first empty row.
 QList<int> listados(forms::Grid *g);

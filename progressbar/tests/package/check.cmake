@@ -1,0 +1,62 @@
+# Installs velubar into a fresh prefix, builds a program against the package,
+# runs it and the installed host, and checks what the library shows.
+file(REMOVE_RECURSE ${WORK})
+set(prefix ${WORK}/prefix)
+
+function(run)
+    execute_process(COMMAND ${ARGN} RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    if(NOT result EQUAL 0)
+        message(FATAL_ERROR "${ARGN}\nfailed (${result}):\n${out}\n${err}")
+    endif()
+    set(out "${out}" PARENT_SCOPE)
+endfunction()
+
+run(${CMAKE_COMMAND} --install ${VELUBAR_BUILD} --prefix ${prefix})
+file(GLOB library ${prefix}/lib*/libvelubar.so.1)
+if(NOT library)
+    message(FATAL_ERROR "no libvelubar.so.1 installed")
+endif()
+foreach(file include/velubar/ProgressBar.h include/velubar/Com.h bin/velubar-host)
+    if(NOT EXISTS ${prefix}/${file})
+        message(FATAL_ERROR "${file} not installed")
+    endif()
+endforeach()
+run(readelf -d ${library})
+if(NOT out MATCHES "SONAME\\) +Library soname: \\[libvelubar\\.so\\.1\\]")
+    message(FATAL_ERROR "soname is not libvelubar.so.1:\n${out}")
+endif()
+
+run(${CMAKE_COMMAND} -S ${CONSUMER_SOURCE} -B ${WORK}/consumer -DCMAKE_PREFIX_PATH=${prefix} -DCMAKE_BUILD_TYPE=Release)
+run(${CMAKE_COMMAND} --build ${WORK}/consumer)
+run(${WORK}/consumer/consumer)
+if(NOT out STREQUAL "refused 380, value 25\n")
+    message(FATAL_ERROR "consumer printed: ${out}")
+endif()
+
+# The installed host registers the installed library, into a store of its own.
+set(ENV{VELUBAR_MACHINE_REGISTRY} ${WORK}/store/machine.ini)
+set(ENV{VELUBAR_USER_REGISTRY} ${WORK}/store/user.ini)
+run(${prefix}/bin/velubar-host --register)
+file(READ ${WORK}/store/machine.ini store)
+get_filename_component(real ${library} REALPATH)
+string(FIND "${store}" "@=\"${real}\"" at)
+if(at EQUAL -1)
+    message(FATAL_ERROR "the store does not name ${real}:\n${store}")
+endif()
+
+# Only the four entry points and the public classes are exported.
+run(nm -D --defined-only -C ${LIBRARY})
+string(REPLACE "\n" ";" symbols "${out}")
+foreach(line IN LISTS symbols)
+    if(line STREQUAL "")
+        continue()
+    endif()
+    string(REGEX REPLACE "^[0-9a-f]+ [A-Za-z] " "" symbol "${line}")
+    string(REGEX REPLACE "@.*$" "" symbol "${symbol}")
+    if(NOT symbol MATCHES "^(DllRegisterServer|DllUnregisterServer|DllGetClassObject|DllCanUnloadNow|VELUBAR_1)$"
+       AND NOT symbol MATCHES "^(typeinfo for |typeinfo name for |vtable for |non-virtual thunk to )?velubar::(ProgressBar|PropertyBag|PropertyError|RegistryStore|frmAbout)[:(]"
+       AND NOT symbol MATCHES "^(typeinfo for |typeinfo name for |vtable for )velubar::(ProgressBar|PropertyError|frmAbout)$")
+        message(FATAL_ERROR "the library exports ${symbol}")
+    endif()
+endforeach()
+message(STATUS "velubar package: installed, built against, registered; exports checked")
