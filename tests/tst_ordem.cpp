@@ -115,28 +115,10 @@ void abreExistente(int chave)
     mostra(ordem());
 }
 
-void escreve(QLineEdit *box, const QString &texto)
-{
-    box->setFocus(Qt::MouseFocusReason);
-    box->selectAll();
-    if (texto.isEmpty())
-        QTest::keyClick(box, Qt::Key_Backspace);
-    else
-        digita(box, texto);
-}
-
-// Pasted text: it does not pass through the key filters.
-void cola(QLineEdit *box, const QString &texto)
-{
-    box->setFocus(Qt::MouseFocusReason);
-    box->selectAll();
-    box->insert(texto);
-}
-
 // Types the client code and leaves the box, as a clerk does.
 void defineCliente(int cliente)
 {
-    escreve(caixa("Text4"), QString::number(cliente));
+    preenche(ordem(), "Text4", QString::number(cliente));
     QTest::keyClick(caixa("Text4"), Qt::Key_Tab);
 }
 
@@ -216,27 +198,22 @@ int chave() { return caixa("Text1")->text().toInt(); }
 
 } // namespace
 
-class TestOrdem : public QObject
+class TestOrdem : public ProgramTest
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { initProgramEnvironment(); }
     void init()
     {
-        m_db = std::make_unique<FreshDatabase>();
-        m_db->connectProgram();
+        ProgramTest::init();
         m_cadastro = Cadastro();
         m_cadastro.cria();
     }
     void cleanup()
     {
-        forms::msg::setResponder([](const forms::msg::Box &) { return forms::msg::Response{}; });
         consulta().unload();
         ordem().unload();
         forms::instance<FrmPrincipal>().unload();
-        forms::msg::setResponder({});
-        conexao.close();
-        m_db.reset();
+        ProgramTest::cleanup();
     }
 
     void openingANewOrder();
@@ -268,7 +245,6 @@ private slots:
     void mainWindowOpensANewOrder();
 
 private:
-    std::unique_ptr<FreshDatabase> m_db;
     Cadastro m_cadastro;
 };
 
@@ -397,7 +373,7 @@ void TestOrdem::clientCode()
     // A name already shown goes when the code no longer names that client.
     defineCliente(m_cadastro.maria);
     QCOMPARE(caixa("Text8")->text(), QStringLiteral("Maria D'Ávila"));
-    escreve(caixa("Text4"), codigo);
+    preenche(ordem(), "Text4", codigo);
     QTest::keyClick(caixa("Text4"), Qt::Key_Return); // Enter moves on, as Tab does
     QVERIFY_BOXES(boxes);
     QCOMPARE(caixa("Text8")->text(), nome);
@@ -433,7 +409,7 @@ void TestOrdem::conditionCode()
     if (recusado)
         boxes.expect(NaoLocalizado);
     abreNova();
-    escreve(caixa("Text10"), codigo);
+    preenche(ordem(), "Text10", codigo);
     QTest::keyClick(caixa("Text10"), Qt::Key_Tab);
     QVERIFY_BOXES(boxes);
     QCOMPARE(caixa("Text11")->text(), termos);
@@ -625,7 +601,7 @@ void TestOrdem::priceRule()
     if (colado)
         cola(caixa("Text7"), preco);
     else
-        escreve(caixa("Text7"), preco);
+        preenche(ordem(), "Text7", preco);
     QTest::mouseClick(botaoBarra(1), Qt::LeftButton);
     QVERIFY_BOXES(boxes);
     if (!mensagem.isEmpty()) {
@@ -756,9 +732,9 @@ void TestOrdem::doubleClickAnotherRowThenConfirmUpdatesThePickedItem()
     QCOMPARE(foco(), caixa("Text6"));
     // Another row clicked: the item picked stays the one the next confirmation updates.
     clicaLinha(grade(), 2);
-    escreve(caixa("Text6"), QStringLiteral("Formatação e backup"));
+    preenche(ordem(), "Text6", QStringLiteral("Formatação e backup"));
     escolhe(ctl<QPushButton>(ordem(), "Command1"), c.ana);
-    escreve(caixa("Text7"), QStringLiteral("95"));
+    preenche(ordem(), "Text7", QStringLiteral("95"));
     QTest::keyClick(caixa("Text7"), Qt::Key_Return);
     QVERIFY_BOXES(boxes);
     QCOMPARE(listados(grade()), chaves);
@@ -814,7 +790,7 @@ void TestOrdem::itemDeletedElsewhereWhileBeingChanged()
     abreExistente(k);
     clicaLinha(grade(), 1, true);
     conexao.execute(data::SqlStatement("delete from item_ordem where ncodigo = ?", {item}));
-    escreve(caixa("Text7"), QStringLiteral("90"));
+    preenche(ordem(), "Text7", QStringLiteral("90"));
     QTest::keyClick(caixa("Text7"), Qt::Key_Return);
     QVERIFY_BOXES(boxes);
     // Nothing written, nothing added, and the list shows what is stored.
@@ -923,7 +899,7 @@ void TestOrdem::cancellingAnExistingOrderKeepsItemChanges()
     clicaLinha(grade(), 1);
     QTest::mouseClick(botaoBarra(2), Qt::LeftButton);
     clicaLinha(grade(), 1, true);
-    escreve(caixa("Text7"), QStringLiteral("35"));
+    preenche(ordem(), "Text7", QStringLiteral("35"));
     QTest::keyClick(caixa("Text7"), Qt::Key_Return);
     digitaItem(c.notebook, c.ana, QStringLiteral("Teclado"), QStringLiteral("60"));
     ctl<QPlainTextEdit>(ordem(), "Text3")->setPlainText(QStringLiteral("Outra obs"));

@@ -56,12 +56,6 @@ DatePicker::DatePicker(QWidget *parent) : QDateEdit(parent)
     // The combo-box look with its arrow; the calendar behind it is our own.
     setCalendarPopup(true);
     setDate(QDate::currentDate());
-    // The text inside takes no focus of its own (the box hands it its keys),
-    // so that Tab moving through the window's controls does not stop on it.
-    // (The text's policy is handed on to the box, its focus proxy: the box's comes after.)
-    const Qt::FocusPolicy propria = focusPolicy();
-    lineEdit()->setFocusPolicy(Qt::NoFocus);
-    setFocusPolicy(propria);
     lineEdit()->installEventFilter(this);
 }
 

@@ -10,7 +10,6 @@
 #include "locale/Regional.h"
 #include "registrations/FrmCadCliente.h"
 #include "registrations/FrmCadCondicaoPagto.h"
-#include "registrations/FrmConsultaClientes.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -46,42 +45,6 @@ const char *const MaquinasDoCliente =
 void avisa(const QString &texto)
 {
     msg::box(texto, msg::Buttons::Ok, msg::Icon::Information, Titulo);
-}
-
-// The client of a document: client 1, the placeholder owner, names no client here.
-CaixaCodigo::Configuracao caixaCliente()
-{
-    CaixaCodigo::Configuracao c;
-    c.nomeCodigo = QStringLiteral("Text4");
-    c.nomeNome = QStringLiteral("Text8");
-    c.nomeBotao = QStringLiteral("Command3");
-    c.consultaNome = QStringLiteral("select cfantasia from cliente where ncodigo = ? and ncodigo > 1");
-    c.consulta = [] {
-        FrmConsultaClientes &consulta = forms::instance<FrmConsultaClientes>();
-        consulta.bChamadaDoCadastro = false;
-        consulta.showModal();
-    };
-    c.cadastro = abre_novo<FrmCadCliente>;
-    c.regra = CaixaCodigo::Regra::RegistroNaoLocalizado;
-    c.obrigatorio = true;
-    c.tamanhoNome = 50;
-    c.dica = QStringLiteral("Código do cliente: F12 consulta os clientes, F11 cadastra um novo");
-    return c;
-}
-
-CaixaCodigo::Configuracao caixaCondicao()
-{
-    CaixaCodigo::Configuracao c;
-    c.nomeCodigo = QStringLiteral("Text10");
-    c.nomeNome = QStringLiteral("Text11");
-    c.nomeBotao = QStringLiteral("Command8");
-    c.consultaNome = QStringLiteral("select cdescricao from condicao_pagto where ncodigo = ?");
-    c.consulta = CaixaCodigo::consultaGenerica(QStringLiteral("Condições"));
-    c.cadastro = abre_novo<FrmCadCondicaoPagto>;
-    c.regra = CaixaCodigo::Regra::RegistroNaoLocalizado;
-    c.tamanhoNome = 100;
-    c.dica = QStringLiteral("Código da condição de pagamento: F12 consulta as condições, F11 cadastra uma nova");
-    return c;
 }
 
 // The price box selects its whole text when it gets the focus, however it
@@ -233,12 +196,20 @@ void JanelaDocumento::montaCabecalho(QWidget *pai, QGridLayout *grade)
     grade->addWidget(rotulo(pai, QStringLiteral("Código"), codigo), linha, 0);
     grade->addWidget(codigo, linha++, 1, Qt::AlignLeft);
 
-    m_cliente = new CaixaCodigo(*this, pai, caixaCliente());
+    // Client 1, the placeholder owner, names no client here.
+    CaixaCodigo::Configuracao cliente = FrmCadCliente::caixaCodigo(
+        QStringLiteral("Text4"), QStringLiteral("Text8"), QStringLiteral("Command3"),
+        CaixaCodigo::Regra::RegistroNaoLocalizado);
+    cliente.obrigatorio = true;
+    m_cliente = new CaixaCodigo(*this, pai, cliente);
     grade->addWidget(rotulo(pai, QStringLiteral("Cliente"), m_cliente->codigo()), linha, 0);
     grade->addLayout(m_cliente->linha(), linha++, 1);
 
     if (m_cfg.temCondicao) {
-        m_condicao = new CaixaCodigo(*this, pai, caixaCondicao());
+        m_condicao = new CaixaCodigo(*this, pai,
+                                     FrmCadCondicaoPagto::caixaCodigo(QStringLiteral("Text10"), QStringLiteral("Text11"),
+                                                                      QStringLiteral("Command8"),
+                                                                      CaixaCodigo::Regra::RegistroNaoLocalizado));
         // The terms are marked, though the box is not checked at an item's confirmation.
         QHBoxLayout *linhaCondicao = m_condicao->linha();
         linhaCondicao->insertWidget(linhaCondicao->indexOf(m_condicao->botao()), asterisco(pai));
