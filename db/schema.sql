@@ -139,9 +139,11 @@ create table estabelecimento (
 );
 
 /*
- * Equipment types. The name is not unique in the database: a new type is
- * inserted with an empty name and named at save, so two windows may hold
- * empty placeholders at the same time.
+ * Equipment types. A client's machine is given its type by the type's name,
+ * so one name names one type (ux_equipamento_descricao, regardless of
+ * capitals; a duplicate fails with SQLCODE -803). A new type is inserted with
+ * an empty name and named at save, so the empty name is left out of that rule:
+ * two windows may hold empty placeholders at the same time.
  */
 create table equipamento (
     ncodigo             integer not null,
@@ -315,6 +317,7 @@ create index ix_cidade_nome on cidade (cnome);
 create index ix_cliente_fantasia on cliente (cfantasia);
 create index ix_tecnico_fantasia on tecnico (cfantasia);
 create index ix_equipamento_descricao on equipamento (cdescricao);
+create unique index ux_equipamento_descricao on equipamento computed by (nullif(upper(cdescricao), ''));
 create index ix_entrada_data on entrada_equipamento (ddata);
 create index ix_orcamento_data on orcamento (ddata);
 create index ix_ordem_data on ordem (ddata);

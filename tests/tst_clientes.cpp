@@ -96,7 +96,7 @@ void TestClientes::openingInsertsTheNewClientsRow()
     QCOMPARE(ctl("Text3")->text(), QString()); // the row's city 1 is not shown
     QCOMPARE(ctl<QTabWidget>("SSTab1")->currentIndex(), 0);
     QCOMPARE(foco(), ctl("Text1"));
-    QVERIFY(!ctl<QPushButton>("Command3")->isEnabled()); // the equipment list comes later
+    QVERIFY(ctl<QPushButton>("Command3")->isEnabled()); // the client's machines, even while it is new
     QCOMPARE(form().window()->objectName(), QStringLiteral("FrmCadCliente"));
     QVERIFY_BOXES(boxes);
 }

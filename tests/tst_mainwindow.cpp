@@ -192,8 +192,13 @@ void TestMainWindow::itemsOpenTheirWindows_data()
     QTest::newRow("find city") << "menuLocalizarCidade" << "FrmConsultaCidades";
     QTest::newRow("new condition") << "menuCadCondicaoPagto" << "FrmCadCondicaoPagto";
     QTest::newRow("find condition") << "menuLocalizarCondicaoPagto" << "FrmConsultaCondicaoPagto";
+    QTest::newRow("new technician") << "menuCadastrarTecnico" << "FrmCadTecnico";
+    QTest::newRow("find technician") << "menuLocalizarTecnico" << "FrmConsultaTecnico";
+    QTest::newRow("new equipment type") << "menuIncluir" << "FrmCadEquipamentos";
+    QTest::newRow("find equipment type") << "menuLocalizarEquipamento" << "FrmConsultaEquipamentos";
     QTest::newRow("toolbar establishment") << "Toolbar1_Button1" << "FrmCadEstabelecimento";
     QTest::newRow("toolbar client") << "Toolbar1_Button3" << "FrmCadCliente";
+    QTest::newRow("toolbar equipment type") << "Toolbar1_Button4" << "FrmCadEquipamentos";
 }
 
 void TestMainWindow::itemsOpenTheirWindows()
@@ -225,6 +230,7 @@ void TestMainWindow::itemsOpenTheirWindows()
     QVERIFY_BOXES(boxes);
     // Nothing is left behind by a new record abandoned at once.
     QCOMPARE(conexao.query(data::SqlStatement("select count(*) from cliente"))->rows[0][0].toInt(), 1);
+    QCOMPARE(conexao.query(data::SqlStatement("select count(*) from equipamento"))->rows[0][0].toInt(), 0);
 }
 
 void TestMainWindow::exitButtonEndsTheProgram()

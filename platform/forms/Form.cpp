@@ -48,6 +48,17 @@ bool causesValidation(const QWidget *w)
     return !v.isValid() || v.toBool();
 }
 
+bool keepsKey(const QWidget *w, int code)
+{
+    if (!w)
+        return false;
+    if (code == key::Escape)
+        return w->property("keepsEscape").toBool();
+    if (code == key::Return)
+        return w->property("keepsReturn").toBool();
+    return false;
+}
+
 // A widget that hands its focus to another (the text box inside a date or
 // number box) is skipped, as Tab skips it: the focus would stay where it is.
 bool takesTabFocus(const QWidget *w)
@@ -258,6 +269,12 @@ void Form::onKeyPress(QWidget *w, std::function<void(int &)> f) { m_keyPress.ins
 void Form::onValidate(QWidget *w, std::function<void(bool &)> f) { m_validate.insert(w, std::move(f)); }
 void Form::setCausesValidation(QWidget *w, bool causes) { w->setProperty("causesValidation", causes); }
 
+void Form::setKeepsKeys(QWidget *w, bool escape, bool enter)
+{
+    w->setProperty("keepsEscape", escape);
+    w->setProperty("keepsReturn", enter);
+}
+
 void Form::setCancelButton(QPushButton *b)
 {
     m_cancelButton = b;
@@ -322,8 +339,8 @@ bool Form::handleKey(QWidget *target, QKeyEvent *e)
     int code = keyCodeOf(e);
     const Qt::KeyboardModifiers mods = e->modifiers();
     // Esc belongs to the cancel button and Enter to the default button before
-    // any key handler sees them, whatever box has the focus.
-    if (!(mods & ~(Qt::KeypadModifier | Qt::ShiftModifier))) {
+    // any key handler sees them, whatever box has the focus, unless the box keeps them.
+    if (!(mods & ~(Qt::KeypadModifier | Qt::ShiftModifier)) && !keepsKey(target, code)) {
         QPushButton *b = code == key::Escape ? m_cancelButton.data() : code == key::Return ? m_defaultButton.data() : nullptr;
         if (b && b->isEnabled() && b->isVisible()) {
             if (code == key::Escape)

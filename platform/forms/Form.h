@@ -65,6 +65,10 @@ public:
     void onKeyPress(QWidget *w, std::function<void(int &keyAscii)> f);
     void onValidate(QWidget *w, std::function<void(bool &cancel)> f);
 
+    // A control that takes Esc and/or Enter itself: they reach its key handlers
+    // instead of the cancel and default buttons (a box laid over a grid cell).
+    static void setKeepsKeys(QWidget *w, bool escape, bool enter);
+
 protected:
     // Creates the top-level widget; a dialog unless overridden.
     virtual QWidget *createWindow(QWidget *parent);

@@ -6,10 +6,14 @@
 #include "registrations/FrmCadCidades.h"
 #include "registrations/FrmCadCliente.h"
 #include "registrations/FrmCadCondicaoPagto.h"
+#include "registrations/FrmCadEquipamentos.h"
 #include "registrations/FrmCadEstabelecimento.h"
+#include "registrations/FrmCadTecnico.h"
 #include "registrations/FrmConsultaCidades.h"
 #include "registrations/FrmConsultaClientes.h"
 #include "registrations/FrmConsultaCondicaoPagto.h"
+#include "registrations/FrmConsultaEquipamentos.h"
+#include "registrations/FrmConsultaTecnico.h"
 #include "workflow/FrmOrdem.h"
 
 #include <QApplication>
@@ -185,13 +189,17 @@ void FrmPrincipal::ligaMenus()
     liga(QStringLiteral("menuLocalizarCidade"), abre<FrmConsultaCidades>);
     liga(QStringLiteral("menuCadCondicaoPagto"), abre_novo<FrmCadCondicaoPagto>);
     liga(QStringLiteral("menuLocalizarCondicaoPagto"), abre<FrmConsultaCondicaoPagto>);
+    liga(QStringLiteral("menuCadastrarTecnico"), abre_novo<FrmCadTecnico>);
+    liga(QStringLiteral("menuLocalizarTecnico"), abre<FrmConsultaTecnico>);
+    liga(QStringLiteral("menuIncluir"), abre_novo<FrmCadEquipamentos>);
+    liga(QStringLiteral("menuLocalizarEquipamento"), abre<FrmConsultaEquipamentos>);
     liga(QStringLiteral("menuIncluirOrdem"), abre_novo<FrmOrdem>);
 }
 
 // The toolbar buttons whose windows are built so far.
 static bool botaoDisponivel(int index)
 {
-    return index == 1 || index == 3 || index == 8 || index == 10;
+    return index == 1 || index == 3 || index == 4 || index == 8 || index == 10;
 }
 
 void FrmPrincipal::buildToolbar(QMainWindow *w)
@@ -332,6 +340,9 @@ void FrmPrincipal::Toolbar1_ButtonClick(int index)
         break;
     case 3:
         abre_novo<FrmCadCliente>();
+        break;
+    case 4:
+        abre_novo<FrmCadEquipamentos>();
         break;
     case 8:
         abre_novo<FrmOrdem>();

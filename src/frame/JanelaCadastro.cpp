@@ -440,41 +440,55 @@ bool JanelaCadastro::valoresGravados(QStringList &colunas, QList<data::Value> &v
 
 void JanelaCadastro::CmdOk_Click()
 {
-    if (!verifica_obrigatorios(window()))
+    if (m_cfg.verificaObrigatorios && !verifica_obrigatorios(window()))
         return;
     QStringList colunas;
     QList<data::Value> valores;
     if (!valoresGravados(colunas, valores))
         return;
     const bool insere = m_cfg.novaChave == NovaChave::Previa && novoRegistro();
+    if (!preparaGravacao(insere, colunas, valores))
+        return;
+    bool achou = true;
     try {
+        // The record and what the window writes with it stand or fall together.
+        data::Transaction transacao(conexao);
+        int chave = 0;
         if (insere) {
             QStringList marcas;
             for (qsizetype i = 0; i < colunas.size(); ++i)
                 marcas << QStringLiteral("?");
-            m_chave = int(conexao
-                              .executeReturning(data::SqlStatement(
-                                  QStringLiteral("insert into %1 (%2) values (%3) returning ncodigo")
-                                      .arg(m_cfg.tabela, colunas.join(QStringLiteral(", ")),
-                                           marcas.join(QStringLiteral(", "))),
-                                  valores))
-                              .toInt());
+            chave = int(conexao
+                            .executeReturning(data::SqlStatement(
+                                QStringLiteral("insert into %1 (%2) values (%3) returning ncodigo")
+                                    .arg(m_cfg.tabela, colunas.join(QStringLiteral(", ")),
+                                         marcas.join(QStringLiteral(", "))),
+                                valores))
+                            .toInt());
         } else {
-            valores << chaveDoRegistro();
+            chave = chaveDoRegistro();
+            valores << chave;
             const data::SqlStatement grava(QStringLiteral("update %1 set %2 = ? where ncodigo = ?")
                                                .arg(m_cfg.tabela, colunas.join(QStringLiteral(" = ?, "))),
                                            valores);
-            if (conexao.execute(grava) == 0) {
-                // The row is gone (deleted at another workstation): nothing was saved.
-                registro_nao_localizado(nullptr);
-                return;
-            }
+            achou = conexao.execute(grava) > 0;
+        }
+        if (achou) {
+            gravaJunto(chave);
+            transacao.commit();
+            if (insere)
+                m_chave = chave;
         }
     } catch (const data::DbError &e) {
         trata_erro(e);
         return;
     }
-    if (m_cfg.novaChave == NovaChave::Fixa || !novoRegistro()) {
+    if (!achou) {
+        // The row is gone (deleted at another workstation): nothing was saved.
+        registro_nao_localizado(nullptr);
+        return;
+    }
+    if (m_cfg.novaChave == NovaChave::Fixa || !novoRegistro() || !m_cfg.proximoAposGravar) {
         close();
         return;
     }

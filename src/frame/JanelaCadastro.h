@@ -135,6 +135,10 @@ public:
         int largura = 0;            // the least width of the fields (of the tabs), in pixels
         bool teclaF5 = true;        // F5 moves the focus to "&Gravar"
         bool bloqueiaApostrofo = true;
+        // "&Gravar" first checks the boxes tagged "*"; false: the tags only mark them.
+        bool verificaObrigatorios = true;
+        // After a new record's save the window prepares the next one; false: it closes.
+        bool proximoAposGravar = true;
     };
 
     // Fills the fields from the record (the key member; the fixed row), in the
@@ -174,6 +178,19 @@ protected:
     virtual void novoPreparado() {}
     // The end of every loading (a new record, a loaded one, the fixed row):
     virtual void carregado() {}
+    // "&Gravar", once the fields' values are ready and before any statement:
+    // the window may add columns of its own with their values (`inclusao`: to
+    // the insert of a new record; otherwise to the update), or refuse the save
+    // by returning false, having told the user why.
+    virtual bool preparaGravacao(bool inclusao, QStringList &colunas, QList<data::Value> &valores)
+    {
+        Q_UNUSED(inclusao) Q_UNUSED(colunas) Q_UNUSED(valores)
+        return true;
+    }
+    // The rows a window saves with its record (its items, its values), written
+    // after the record's own insert or update, under its key. The save is one
+    // transaction: a data::DbError thrown here undoes the record's statement too.
+    virtual void gravaJunto(int chave) { Q_UNUSED(chave) }
 
     // The controls of the fields, by the field's name (the window must be loaded).
     QLineEdit *caixa(const QString &campo) const;

@@ -3,7 +3,9 @@
 #include "Inicio.h"
 #include "Rotinas.h"
 #include "forms/Grid.h"
+#include "forms/MessageBox.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QHeaderView>
 #include <QScrollBar>
@@ -43,18 +45,20 @@ void JanelaPesquisa::build(QWidget *window)
     auto *corpo = cria_moldura(window, m_cfg.cabecalho, QStringLiteral("system-search"),
                                QStyle::SP_FileDialogContentsView, 8);
 
-    auto *linhaFiltros = new QHBoxLayout;
-    linhaFiltros->setSpacing(8);
-    const qsizetype antesDosFiltros = window->children().size();
-    criaFiltros(window, linhaFiltros);
     QList<QWidget *> filtros;
-    for (QObject *o : window->children().mid(antesDosFiltros))
-        if (auto *w = qobject_cast<QWidget *>(o); w && w->focusPolicy() != Qt::NoFocus)
-            filtros << w;
-    botaoProcurar = new QPushButton(m_cfg.textoProcurar, window);
-    botaoProcurar->setObjectName(m_cfg.nomeProcurar);
-    linhaFiltros->addWidget(botaoProcurar, 0, Qt::AlignBottom);
-    corpo->addLayout(linhaFiltros);
+    if (!m_cfg.listaFixa) {
+        auto *linhaFiltros = new QHBoxLayout;
+        linhaFiltros->setSpacing(8);
+        const qsizetype antesDosFiltros = window->children().size();
+        criaFiltros(window, linhaFiltros);
+        for (QObject *o : window->children().mid(antesDosFiltros))
+            if (auto *w = qobject_cast<QWidget *>(o); w && w->focusPolicy() != Qt::NoFocus)
+                filtros << w;
+        botaoProcurar = new QPushButton(m_cfg.textoProcurar, window);
+        botaoProcurar->setObjectName(m_cfg.nomeProcurar);
+        linhaFiltros->addWidget(botaoProcurar, 0, Qt::AlignBottom);
+        corpo->addLayout(linhaFiltros);
+    }
 
     Grid1 = new Grid(window);
     Grid1->setObjectName(QStringLiteral("Grid1"));
@@ -105,7 +109,9 @@ void JanelaPesquisa::build(QWidget *window)
     QWidget *anterior = nullptr;
     const QList<QWidget *> ordem = [&] {
         QList<QWidget *> lista = filtros;
-        lista << botaoProcurar << Grid1;
+        if (botaoProcurar)
+            lista << botaoProcurar;
+        lista << Grid1;
         if (botaoAceitar)
             lista << botaoAceitar;
         lista << botaoDetalhes << botaoExcluir;
@@ -123,7 +129,8 @@ void JanelaPesquisa::build(QWidget *window)
 
     setKeyPreview(true);
     setCancelButton(botaoSair);
-    connect(botaoProcurar, &QPushButton::clicked, this, &JanelaPesquisa::procura);
+    if (botaoProcurar)
+        connect(botaoProcurar, &QPushButton::clicked, this, &JanelaPesquisa::procura);
     connect(botaoDetalhes, &QPushButton::clicked, this, &JanelaPesquisa::detalhes);
     connect(botaoExcluir, &QPushButton::clicked, this, &JanelaPesquisa::exclui);
     if (botaoAceitar)
@@ -211,11 +218,22 @@ void JanelaPesquisa::pesquisa()
 void JanelaPesquisa::procura()
 {
     for (QPushButton *b : {botaoProcurar, botaoDetalhes, botaoExcluir, botaoSair})
-        b->setEnabled(false);
+        if (b)
+            b->setEnabled(false);
     pesquisa();
     atualiza_botoes();
-    botaoProcurar->setEnabled(true);
+    if (botaoProcurar)
+        botaoProcurar->setEnabled(true);
     botaoSair->setEnabled(true);
+}
+
+void JanelaPesquisa::relista()
+{
+    if (!isLoaded())
+        return;
+    if (m_cfg.listaFixa)
+        centraliza_form(window());
+    procura();
 }
 
 QString JanelaPesquisa::codigoAtual() const
@@ -249,15 +267,19 @@ void JanelaPesquisa::detalhes()
     if (!linhaPreenchida())
         return;
     abreCadastro(codigoAtual().toInt());
-    if (isLoaded())
-        procura();
+    relista();
 }
 
 void JanelaPesquisa::exclui()
 {
     if (!linhaPreenchida())
         return;
-    if (!confirma_exclusao(m_cfg.artigo, nomeExclusao()))
+    const bool sim = m_cfg.perguntaExclusao.isEmpty()
+                         ? confirma_exclusao(m_cfg.artigo, nomeExclusao())
+                         : msg::box(m_cfg.perguntaExclusao, msg::Buttons::YesNo, msg::Icon::None,
+                                    QString::fromUtf8(TituloAplicacao))
+                               == msg::Answer::Yes;
+    if (!sim)
         return;
     try {
         conexao.execute(data::SqlStatement(QStringLiteral("delete from %1 where ncodigo = ?").arg(m_cfg.tabela),
@@ -266,7 +288,7 @@ void JanelaPesquisa::exclui()
         trata_erro(e);
         return;
     }
-    procura();
+    relista();
 }
 
 void JanelaPesquisa::aceita()
@@ -286,12 +308,15 @@ void JanelaPesquisa::sai()
 void JanelaPesquisa::keyDown(int &keyCode, Qt::KeyboardModifiers shift)
 {
     Q_UNUSED(shift)
-    foca_com_f5(keyCode, botaoProcurar);
+    if (botaoProcurar)
+        foca_com_f5(keyCode, botaoProcurar);
 }
 
 void JanelaPesquisa::keyPress(int &keyAscii)
 {
-    if (m_cfg.bloqueiaApostrofo)
+    if (m_cfg.bloqueiaApostrofo && !m_cfg.listaFixa)
         bloqueia_apostrofo(keyAscii);
-    avanca_com_enter(*this, keyAscii);
+    // Without Enter handling a focused button still takes Enter, as buttons do.
+    if (!m_cfg.listaFixa || qobject_cast<QPushButton *>(QApplication::focusWidget()))
+        avanca_com_enter(*this, keyAscii);
 }

@@ -58,6 +58,13 @@ public:
         QString nomeAceitar = QStringLiteral("Command1");
         bool procuraAoAbrir = true;    // the window opens with its full list
         bool bloqueiaApostrofo = true;
+        // A list of one fixed query (a client's machines, the equipment types):
+        // no filter row, no search button and no key handling (no F5, no
+        // apostrophe filter, Enter only presses a focused button); after
+        // "&Detalhes" and a delete the window is centred again before it lists.
+        bool listaFixa = false;
+        // "&Excluir" asks this (Yes/No, no icon) instead of the shared delete question.
+        QString perguntaExclusao = {};
         // The window is also a lookup: it has "&Aceitar" (shown while modoConsulta()) and writes
         // codigo_consulta on every way out, 0 unless a row was accepted.
         bool devolveCodigo = false;
@@ -82,8 +89,8 @@ protected:
     JanelaPesquisa(const QString &className, Configuracao configuracao);
 
     // What each window states.
-    // Its filter boxes, placed left to right into `linha` (use filtro()).
-    virtual void criaFiltros(QWidget *janela, QBoxLayout *linha) = 0;
+    // Its filter boxes, placed left to right into `linha` (use filtro()); none where it has no search.
+    virtual void criaFiltros(QWidget *janela, QBoxLayout *linha) { Q_UNUSED(janela) Q_UNUSED(linha) }
     // The query built from the filters, every typed value bound.
     virtual data::SqlStatement consulta() = 0;
     // Shows the registration window for the record `codigo`, modally.
@@ -115,6 +122,9 @@ protected:
     QPushButton *botaoSair = nullptr;
 
 private:
+    // After "&Detalhes" and a delete: the list again (a fixed list centred first).
+    void relista();
+
     Configuracao m_cfg;
     DevolucaoConsulta m_devolucao;
 };

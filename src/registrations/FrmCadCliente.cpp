@@ -1,6 +1,7 @@
 #include "FrmCadCliente.h"
 
-#include "FrmCadCidades.h"
+#include "CamposPessoa.h"
+#include "FrmConsultaEquipamentoCliente.h"
 #include "FrmConsultaClientes.h"
 #include "ValidaDocumento.h"
 #include "frame/Inicio.h"
@@ -52,24 +53,9 @@ JanelaCadastro::Configuracao configuracao()
           .coluna = QStringLiteral("cemail"), .conversao = Conversao::Proper},
         C{.nome = QStringLiteral("Text14"), .rotulo = QStringLiteral("Contato"), .tamanho = 30,
           .coluna = QStringLiteral("ccontato"), .conversao = Conversao::Proper, .mudaPagina = true},
-        // "Dados Residênciais". A city code that names no city only empties its name.
-        C{.nome = QStringLiteral("Text3"), .rotulo = QStringLiteral("Cidade"), .tipo = JanelaCadastro::Tipo::Codigo,
-          .pagina = 1, .tamanho = 50, .obrigatorio = true, .coluna = QStringLiteral("ncidade"),
-          .codigo = FrmCadCidades::caixaCodigo(QStringLiteral("Text3"), QStringLiteral("Textcidade"),
-                                               QStringLiteral("Command1"), CaixaCodigo::Regra::EsvaziaNome)},
-        C{.nome = QStringLiteral("Text12"), .rotulo = QStringLiteral("Cep"), .pagina = 1, .tamanho = 20,
-          .coluna = QStringLiteral("ccep"), .largura = 180},
-        C{.nome = QStringLiteral("Text4"), .rotulo = QStringLiteral("Endereço"), .pagina = 1, .tamanho = 40,
-          .coluna = QStringLiteral("cendereco"), .conversao = Conversao::Proper},
-        C{.nome = QStringLiteral("Text5"), .rotulo = QStringLiteral("Bairro"), .pagina = 1, .tamanho = 30,
-          .coluna = QStringLiteral("cbairro"), .conversao = Conversao::Proper},
-        C{.nome = QStringLiteral("Text6"), .rotulo = QStringLiteral("Fone"), .pagina = 1, .tamanho = 20,
-          .coluna = QStringLiteral("cfone"), .largura = 180},
-        C{.nome = QStringLiteral("Text7"), .rotulo = QStringLiteral("Fax"), .pagina = 1, .tamanho = 20,
-          .coluna = QStringLiteral("cfax"), .largura = 180, .aoLado = true},
-        C{.nome = QStringLiteral("Text10"), .rotulo = QStringLiteral("Obs"), .pagina = 1, .tamanho = 100,
-          .coluna = QStringLiteral("cobs")},
     };
+    // "Dados Residênciais". A city code that names no city only empties its name.
+    c.campos << campos_residenciais(1, CaixaCodigo::Regra::EsvaziaNome);
     return c;
 }
 
@@ -102,8 +88,12 @@ void FrmCadCliente::criaBotoes(QWidget *janela, QBoxLayout *linha)
     auto *Command3 = new QPushButton(QStringLiteral("&Equipamentos"), janela);
     Command3->setObjectName(QStringLiteral("Command3"));
     Command3->setMinimumWidth(twips(1400));
-    // The client equipment list comes with a later build; until then the button is shown greyed.
-    Command3->setEnabled(false);
+    // The client's machines, in both modes: a new client's belong to its row from the start.
+    connect(Command3, &QPushButton::clicked, this, [this] {
+        FrmConsultaEquipamentoCliente &maquinas = instance<FrmConsultaEquipamentoCliente>();
+        maquinas.ncodigoCliente = caixa(QStringLiteral("Text11"))->text().toInt();
+        maquinas.showModal();
+    });
     linha->addWidget(Command3);
 }
 

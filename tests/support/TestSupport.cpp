@@ -11,6 +11,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QPointer>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -298,6 +299,33 @@ int insere(const char *sql, const QList<data::Value> &params)
 int insereCidade(const QString &nome, const QString &uf)
 {
     return insere("insert into cidade (cnome, cuf) values (?, ?) returning ncodigo", {nome, uf});
+}
+
+int insereEquipamento(const QString &descricao)
+{
+    return insere("insert into equipamento (cdescricao) values (?) returning ncodigo", {descricao});
+}
+
+QList<int> inserePropriedades(int equipamento, const QStringList &nomes)
+{
+    QList<int> chaves;
+    for (const QString &nome : nomes)
+        chaves << insere("insert into propriedade (nequipamento, cdescricao) values (?, ?) returning ncodigo",
+                         {equipamento, nome});
+    return chaves;
+}
+
+int insereMaquina(int cliente, int equipamento, const QString &identificacao)
+{
+    return insere("insert into equipamento_cliente (ncliente, nequipamento, cidentificacao) values (?, ?, ?) "
+                  "returning ncodigo",
+                  {cliente, equipamento, identificacao});
+}
+
+bool centrada(const QWidget *janela)
+{
+    const QPoint fora = janela->screen()->geometry().center() - janela->frameGeometry().center();
+    return qAbs(fora.x()) <= 1 && qAbs(fora.y()) <= 1;
 }
 
 } // namespace testing

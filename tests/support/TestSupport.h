@@ -167,6 +167,13 @@ int conta(const QString &sql, const QList<data::Value> &params = {});
 int insere(const char *sql, const QList<data::Value> &params);
 // A new city, by its key.
 int insereCidade(const QString &nome, const QString &uf);
+// A new equipment type, its properties in the order given, a client's machine of a type: their keys.
+int insereEquipamento(const QString &descricao);
+QList<int> inserePropriedades(int equipamento, const QStringList &nomes);
+int insereMaquina(int cliente, int equipamento, const QString &identificacao);
+
+// The window stands in the middle of the screen, as centraliza_form puts it.
+bool centrada(const QWidget *janela);
 
 } // namespace testing
 

@@ -1,0 +1,72 @@
+#include "PesquisaPessoas.h"
+
+#include "frame/Rotinas.h"
+
+#include <QLineEdit>
+#include <limits>
+
+PesquisaPessoas::PesquisaPessoas(const QString &className, const Pessoas &pessoas)
+    : JanelaPesquisa(className, configuracao(pessoas)), m_tabela(pessoas.tabela), m_restricao(pessoas.restricao)
+{
+}
+
+JanelaPesquisa::Configuracao PesquisaPessoas::configuracao(const Pessoas &pessoas)
+{
+    Configuracao c;
+    c.cabecalho = pessoas.cabecalho;
+    c.colunas = {
+        {QStringLiteral("Código"), 1000, Qt::AlignCenter, QStringLiteral("ncodigo")},
+        {QStringLiteral("Fantasia"), 3000, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("cfantasia")},
+        {QStringLiteral("Endereço"), 2500, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("cendereco")},
+        {QStringLiteral("Cidade"), 2000, Qt::AlignCenter, QStringLiteral("cnome")},
+        {QStringLiteral("Fone"), 1500, Qt::AlignCenter, QStringLiteral("cfone")},
+    };
+    c.linhasMinimas = 17;
+    c.tabela = pessoas.tabela;
+    c.artigo = pessoas.artigo;
+    c.devolveCodigo = pessoas.devolveCodigo;
+    return c;
+}
+
+void PesquisaPessoas::criaFiltros(QWidget *janela, QBoxLayout *linha)
+{
+    Text4 = filtro(janela, linha, QStringLiteral("Text4"), QStringLiteral("Código"), 1000);
+    Text3 = filtro(janela, linha, QStringLiteral("Text3"), QStringLiteral("Nome"));
+    Text1 = filtro(janela, linha, QStringLiteral("Text1"), QStringLiteral("Endereço"));
+    Text2 = filtro(janela, linha, QStringLiteral("Text2"), QStringLiteral("Cidade"));
+    Text4->setFocusPolicy(Qt::ClickFocus);
+    onKeyPress(Text4, [this](int &k) { filtra_tecla(Text4, CampoInteiro, k); });
+    onValidate(Text4, [this](bool &) { formata_campo(Text4, CampoInteiro); });
+    // The code filter replaces the text filters, so typing a code empties them.
+    connect(Text4, &QLineEdit::textChanged, this, [this] {
+        Text3->clear();
+        Text1->clear();
+        Text2->clear();
+    });
+}
+
+data::SqlStatement PesquisaPessoas::consulta()
+{
+    // The table's name comes from the window's own configuration, never from what is typed.
+    const QString t = m_tabela;
+    QString texto = QStringLiteral("select %1.ncodigo, %1.cfantasia, %1.cendereco, cidade.cnome, %1.cfone "
+                                   "from %1 join cidade on %1.ncidade = cidade.ncodigo where ")
+                        .arg(t);
+    if (!m_restricao.isEmpty())
+        texto += m_restricao + QStringLiteral(" and ");
+    if (!Text4->text().isEmpty()) {
+        bool ok = false;
+        const qint64 codigo = Text4->text().toLongLong(&ok);
+        // A code beyond every key finds nothing.
+        const int chave = ok && codigo <= std::numeric_limits<int>::max() ? int(codigo) : 0;
+        return data::SqlStatement(texto + QStringLiteral("%1.ncodigo = ?").arg(t), {chave});
+    }
+    return data::SqlStatement(texto
+                                  + QStringLiteral("%1.cfantasia like ? escape '\\' "
+                                                   "and %1.cendereco like ? escape '\\' "
+                                                   "and cidade.cnome like ? escape '\\' "
+                                                   "order by %1.ncodigo")
+                                        .arg(t),
+                              {padrao_contem(Text3->text()), padrao_contem(Text1->text()),
+                               padrao_contem(Text2->text())});
+}
