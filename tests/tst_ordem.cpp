@@ -218,6 +218,7 @@ private slots:
 
     void openingANewOrder();
     void existingOrderIsShown();
+    void orderDeletedElsewhereIsNotShown();
     void clientCode_data();
     void clientCode();
     void conditionCode_data();
@@ -346,6 +347,24 @@ void TestOrdem::existingOrderIsShown()
     QCOMPARE(caixa("Text9")->text(), QStringLiteral("R$ 12,50"));
     QTRY_COMPARE(foco(), caixa("Text4"));
     QVERIFY_BOXES(boxes);
+}
+
+void TestOrdem::orderDeletedElsewhereIsNotShown()
+{
+    const int k = insereOrdem(m_cadastro.ze);
+    conexao.execute(data::SqlStatement("delete from ordem where ncodigo = ?", {k}));
+    BoxScript boxes;
+    boxes.expect(NaoLocalizado).expect(Obrigatorios);
+    abreExistente(k);
+    QCOMPARE(caixa("Text1")->text(), QString());
+    QVERIFY(listados(grade()).isEmpty());
+    // With no order in the window no item can be written.
+    QTest::mouseClick(botaoBarra(1), Qt::LeftButton);
+    QVERIFY_BOXES(boxes);
+    QCOMPARE(conta(QStringLiteral("select count(*) from item_ordem")), 0);
+    // Leaving an existing order writes nothing.
+    QTest::mouseClick(ctl<QPushButton>(ordem(), "Command7"), Qt::LeftButton);
+    QTRY_VERIFY(!ordem().isLoaded() || !ordem().window()->isVisible());
 }
 
 void TestOrdem::clientCode_data()

@@ -375,8 +375,7 @@ void JanelaDocumento::carrega()
     centraliza_form(janela);
     limpa_campos(janela);
     m_obs->clear();
-    bInclusaoItem = true;
-    m_itemEscolhido = 0;
+    modoInclusao();
     if (const CampoItem *preco = campoPreco())
         m_caixas.value(preco->nome)->setText(regional::currency(data::Decimal()));
     for (QCheckBox *check : janela->findChildren<QCheckBox *>())
@@ -506,8 +505,7 @@ void JanelaDocumento::carrega_itens()
         m_grade->endUpdate();
     }
     escreveTotal(total);
-    bInclusaoItem = true;
-    m_itemEscolhido = 0;
+    modoInclusao();
 }
 
 void JanelaDocumento::escreveTotal(data::Decimal total)
@@ -642,19 +640,30 @@ void JanelaDocumento::Toolbar1_ButtonClick(int index)
         break;
     case 3:
         limpa_item();
-        bInclusaoItem = true;
-        m_itemEscolhido = 0;
+        modoInclusao();
         break;
     default:
         break;
     }
 }
 
-// The item in the grid's current row, by its key in column 0; none on an empty row.
+void JanelaDocumento::modoInclusao()
+{
+    bInclusaoItem = true;
+    m_itemEscolhido = 0;
+}
+
+// The key in column 0 of the grid's current row; false on an empty row (or on none).
+bool JanelaDocumento::itemDaLinha(int &item) const
+{
+    return m_grade->row() >= 1 && le_codigo(m_grade->textMatrix(m_grade->row(), 0), item);
+}
+
+// The item in the grid's current row is deleted; on an empty row nothing happens.
 void JanelaDocumento::excluiItem()
 {
     int item = 0;
-    if (m_grade->row() < 1 || !le_codigo(m_grade->textMatrix(m_grade->row(), 0), item))
+    if (!itemDaLinha(item))
         return;
     try {
         conexao.execute(data::SqlStatement(QStringLiteral("delete from %1 where ncodigo = ?").arg(m_cfg.tabelaItens),
@@ -670,10 +679,10 @@ void JanelaDocumento::excluiItem()
 // A double click on an item: its values into the boxes, and update mode for it.
 void JanelaDocumento::escolheItem()
 {
-    const int linha = m_grade->row();
     int item = 0;
-    if (linha < 1 || !le_codigo(m_grade->textMatrix(linha, 0), item))
+    if (!itemDaLinha(item))
         return;
+    const int linha = m_grade->row();
     for (const CampoItem &c : m_cfg.campos)
         if (c.colunaGrade >= 0)
             m_caixas.value(c.nome)->setText(m_grade->textMatrix(linha, c.colunaGrade));

@@ -190,6 +190,8 @@ private:
     void montaReferencia(QWidget *pai, QGridLayout *grade, int linha, int indice);
     void referenciaMudou(const CampoItem &campo);
     void consultaReferencia(const CampoItem &campo);
+    void modoInclusao();
+    bool itemDaLinha(int &item) const;
     void escolheItem();
     void excluiItem();
     void escreveTotal(data::Decimal total);
