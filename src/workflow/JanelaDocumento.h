@@ -158,7 +158,8 @@ protected:
         Q_UNUSED(pai) Q_UNUSED(grade) Q_UNUSED(linha)
     }
     // The check before an item is written; false when refused (the user told why).
-    // By default the required fields (verifica_obrigatorios).
+    // By default the required fields (verifica_obrigatorios), then a price box
+    // that must read as an amount ("Informe o valor do serviço!").
     virtual bool confereItem();
 
     // The opening: when the window loads, and again for the next new document.
