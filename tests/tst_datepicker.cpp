@@ -42,7 +42,9 @@ protected:
         DTPicker1 = new forms::DatePicker(janela);
         DTPicker1->setObjectName(QStringLiteral("DTPicker1"));
         auto *gravar = new QPushButton(QStringLiteral("&Gravar"), janela);
+        gravar->setObjectName(QStringLiteral("CmdOk"));
         auto *cancelar = new QPushButton(QStringLiteral("&Cancelar"), janela);
+        cancelar->setObjectName(QStringLiteral("CmdSair"));
         corpo->addWidget(Text1);
         corpo->addWidget(DTPicker1);
         corpo->addWidget(gravar);
@@ -174,6 +176,8 @@ void TestDatePicker::typingADate()
     digita(p, teclas);
     QTest::keyClick(p, Qt::Key_Tab);
     QCOMPARE(p->value(), data);
+    // Tab moves on from the box, to the next control.
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("CmdOk"));
     // Up and Down step the section under the caret.
     entraComTab();
     QTest::keyClick(p, Qt::Key_Down);

@@ -176,14 +176,6 @@ void respondeConsulta(QObject *contexto, int codigo, bool aceita, QString &abert
     });
 }
 
-// Pasted text: it does not pass through the key filters.
-void cola(QLineEdit *box, const QString &texto)
-{
-    box->setFocus(Qt::MouseFocusReason);
-    box->selectAll();
-    box->insert(texto);
-}
-
 } // namespace
 
 class TestJanelaCadastro : public QObject

@@ -59,9 +59,11 @@ bool keepsKey(const QWidget *w, int code)
     return false;
 }
 
+// A widget that hands its focus to another (the text box inside a date or
+// number box) is skipped, as Tab skips it: the focus would stay where it is.
 bool takesTabFocus(const QWidget *w)
 {
-    return (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(w->window()) && w->isEnabled()
+    return (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() && w->isVisibleTo(w->window()) && w->isEnabled()
            && w->isVisible();
 }
 

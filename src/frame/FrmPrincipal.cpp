@@ -17,6 +17,7 @@
 #include "registrations/FrmConsultaCondicaoPagto.h"
 #include "registrations/FrmConsultaEquipamentos.h"
 #include "registrations/FrmConsultaTecnico.h"
+#include "workflow/FrmOrdem.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -202,12 +203,13 @@ void FrmPrincipal::ligaMenus()
     liga(QStringLiteral("RelServicoCliente"), relatorio_servico_cliente);
     liga(QStringLiteral("menuContasReceber"), abre<FrmContasReceber>);
     liga(QStringLiteral("menuContasRecebidas"), abre<FrmContasRecebidas>);
+    liga(QStringLiteral("menuIncluirOrdem"), abre_novo<FrmOrdem>);
 }
 
 // The toolbar buttons whose windows are built so far.
 static bool botaoDisponivel(int index)
 {
-    return index == 1 || index == 3 || index == 4 || index == 10;
+    return index == 1 || index == 3 || index == 4 || index == 8 || index == 10;
 }
 
 void FrmPrincipal::buildToolbar(QMainWindow *w)
@@ -351,6 +353,9 @@ void FrmPrincipal::Toolbar1_ButtonClick(int index)
         break;
     case 4:
         abre_novo<FrmCadEquipamentos>();
+        break;
+    case 8:
+        abre_novo<FrmOrdem>();
         break;
     case 10:
         encerra_programa();

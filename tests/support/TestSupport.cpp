@@ -256,6 +256,13 @@ void preenche(forms::Form &janela, const char *name, const QString &texto)
         digita(box, texto);
 }
 
+void cola(QLineEdit *box, const QString &texto)
+{
+    box->setFocus(Qt::MouseFocusReason);
+    box->selectAll();
+    box->insert(texto);
+}
+
 QList<int> listados(forms::Grid *g)
 {
     QList<int> keys;

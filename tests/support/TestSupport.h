@@ -147,6 +147,9 @@ void digita(QWidget *w, const QString &texto);
 // `texto` over it; an empty `texto` erases the box with Backspace.
 void preenche(forms::Form &janela, const char *name, const QString &texto);
 
+// Pastes `texto` over what the box holds: it does not pass through the key filters.
+void cola(QLineEdit *box, const QString &texto);
+
 // The keys listed in column 0 of the grid, from row 1 up to the first empty row.
 QList<int> listados(forms::Grid *g);
 
