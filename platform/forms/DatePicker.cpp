@@ -168,17 +168,11 @@ bool DatePicker::typeChar(QChar c)
 
 void DatePicker::endPart()
 {
-    Entry &e = *m_entry;
-    const int i = e.current;
-    if (!e.text[i].isEmpty())
-        e.text[i] = e.text[i].rightJustified(m_parts[i].width, u'0');
-    e.typing[i] = false;
-    if (i + 1 < m_parts.size()) {
-        e.current = i + 1;
-        showEntry();
-    } else {
+    // The text is done once its last part is (which finishEntry pads like the others).
+    if (m_entry->current + 1 < m_parts.size())
+        moveToPart(m_entry->current + 1);
+    else
         finishEntry();
-    }
 }
 
 void DatePicker::backspace()
