@@ -9,6 +9,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -116,6 +117,12 @@ private slots:
     void valueAndFormat();
     void typingADate_data();
     void typingADate();
+    void typedDateIsExactlyTheDateTyped_data();
+    void typedDateIsExactlyTheDateTyped();
+    void pastedText_data();
+    void pastedText();
+    void stepsAfterTyping_data();
+    void stepsAfterTyping();
     void calendarPicksWithTheKeyboard_data();
     void calendarPicksWithTheKeyboard();
     void escapeClosesTheCalendarOnly();
@@ -182,6 +189,140 @@ void TestDatePicker::typingADate()
     entraComTab();
     QTest::keyClick(p, Qt::Key_Down);
     QCOMPARE(p->value(), data.addDays(-1));
+}
+
+// Typed over a date of any month, the box ends with exactly the date typed, or,
+// where the text is no date, with the date it had; it never passes through another date.
+void TestDatePicker::typedDateIsExactlyTheDateTyped_data()
+{
+    QTest::addColumn<QDate>("inicio");
+    QTest::addColumn<QString>("teclas"); // "\b" is Backspace; Tab follows them
+    QTest::addColumn<QDate>("data"); // invalid: refused, the box keeps `inicio`
+    const QDate abril(2013, 4, 15), fevereiro(2013, 2, 10), bissexto(2012, 2, 15), janeiro(2013, 1, 31);
+    QTest::newRow("31/01 over April") << abril << "31012013" << QDate(2013, 1, 31);
+    QTest::newRow("31/01 with bars over April") << abril << "31/01/2013" << QDate(2013, 1, 31);
+    QTest::newRow("31/01 over February") << fevereiro << "31012013" << QDate(2013, 1, 31);
+    QTest::newRow("31/01 with bars over February") << fevereiro << "31/01/2013" << QDate(2013, 1, 31);
+    QTest::newRow("30/03 over February") << fevereiro << "30032013" << QDate(2013, 3, 30);
+    QTest::newRow("29/02 of a leap year over February") << fevereiro << "29022012" << QDate(2012, 2, 29);
+    QTest::newRow("29/02 of a leap year over a leap February") << bissexto << "29022016" << QDate(2016, 2, 29);
+    QTest::newRow("30/04 over 31 January") << janeiro << "30042013" << QDate(2013, 4, 30);
+    QTest::newRow("short parts with bars") << abril << "1/2/2013" << QDate(2013, 2, 1);
+    QTest::newRow("dashes") << fevereiro << "31-12-2014" << QDate(2014, 12, 31);
+    QTest::newRow("a letter is ignored") << abril << "31x012013" << QDate(2013, 1, 31);
+    QTest::newRow("backspace in the day") << fevereiro << "3\b15042013" << QDate(2013, 4, 15);
+    QTest::newRow("backspace back into the day") << abril << "31\b\b\b28022013" << QDate(2013, 2, 28);
+    QTest::newRow("backspace in the year") << abril << "31011\b2014" << QDate(2014, 1, 31);
+    QTest::newRow("Tab after day and month") << abril << "3101" << QDate(2013, 1, 31);
+    QTest::newRow("Tab after one digit") << abril << "3" << QDate(2013, 4, 3);
+    QTest::newRow("Tab after the day, kept month") << janeiro << "29" << QDate(2013, 1, 29);
+    // No date: refused, whatever month the box was on.
+    QTest::newRow("31/02") << janeiro << "31022013" << QDate();
+    QTest::newRow("29/02 of a common year") << bissexto << "29022013" << QDate();
+    QTest::newRow("00/13") << abril << "00132013" << QDate();
+    QTest::newRow("31 left in April") << abril << "31" << QDate();
+    QTest::newRow("31 left in February") << fevereiro << "31" << QDate();
+    QTest::newRow("a two-digit year") << abril << "310113" << QDate();
+    QTest::newRow("the day erased") << abril << "\b" << QDate();
+}
+
+void TestDatePicker::typedDateIsExactlyTheDateTyped()
+{
+    QFETCH(QDate, inicio);
+    QFETCH(QString, teclas);
+    QFETCH(QDate, data);
+    mostra(janela());
+    forms::DatePicker *p = janela().DTPicker1;
+    p->setValue(inicio);
+    QSignalSpy mudou(p, &QDateEdit::dateChanged);
+    entraComTab();
+    QCOMPARE(QApplication::focusWidget(), p);
+    digita(p, teclas);
+    QTest::keyClick(p, Qt::Key_Tab);
+    QVERIFY(QApplication::focusWidget() != p); // Tab left the box
+    auto *texto = p->findChild<QLineEdit *>();
+    if (data.isValid()) {
+        QCOMPARE(p->value(), data);
+        QCOMPARE(p->text(), data.toString(QStringLiteral("dd/MM/yyyy")));
+        QCOMPARE(mudou.size(), data == inicio ? 0 : 1); // straight to the date typed
+        QCOMPARE(texto->palette().color(QPalette::Text), p->palette().color(QPalette::Text));
+    } else {
+        QCOMPARE(p->value(), inicio);
+        QCOMPARE(p->text(), inicio.toString(QStringLiteral("dd/MM/yyyy")));
+        QCOMPARE(mudou.size(), 0);
+        QVERIFY(texto->palette().color(QPalette::Text) != p->palette().color(QPalette::Text));
+        // The next good date clears the mark.
+        p->setValue(QDate(2013, 5, 6));
+        QCOMPARE(texto->palette().color(QPalette::Text), p->palette().color(QPalette::Text));
+    }
+}
+
+void TestDatePicker::pastedText_data()
+{
+    QTest::addColumn<QString>("colado");
+    QTest::addColumn<QDate>("data"); // invalid: refused
+    QTest::newRow("with bars") << "31/01/2013" << QDate(2013, 1, 31);
+    QTest::newRow("digits, blanks around") << " 31012013\n" << QDate(2013, 1, 31);
+    QTest::newRow("short parts") << "5/3/2014" << QDate(2014, 3, 5);
+    QTest::newRow("no such day") << "31/02/2013" << QDate();
+    QTest::newRow("words") << "amanhã" << QDate();
+    QTest::newRow("day and month: the year stays") << "31/01" << QDate(2013, 1, 31);
+}
+
+void TestDatePicker::pastedText()
+{
+    QFETCH(QString, colado);
+    QFETCH(QDate, data);
+    const QDate inicio(2013, 4, 15);
+    mostra(janela());
+    forms::DatePicker *p = janela().DTPicker1;
+    p->setValue(inicio);
+    // Pasted with the caret on the year: the text still fills the whole date.
+    entraComTab();
+    QTest::keyClick(p, Qt::Key_Right);
+    QApplication::clipboard()->setText(colado);
+    QTest::keyClick(p, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(p->value(), data.isValid() ? data : inicio);
+    QTest::keyClick(p, Qt::Key_Tab);
+    QCOMPARE(p->value(), data.isValid() ? data : inicio);
+}
+
+// Up and Down step the part under the caret, from the date typed so far.
+void TestDatePicker::stepsAfterTyping_data()
+{
+    QTest::addColumn<QDate>("inicio");
+    QTest::addColumn<QString>("teclas");
+    QTest::addColumn<bool>("volta"); // Left, back on the part just typed
+    QTest::addColumn<Qt::Key>("tecla");
+    QTest::addColumn<QDate>("data");
+    const QDate abril(2013, 4, 20);
+    QTest::newRow("Down on a day being typed") << abril << "3" << false << Qt::Key_Down << QDate(2013, 4, 2);
+    QTest::newRow("Down after a full day steps the month") << abril << "15" << false << Qt::Key_Down << QDate(2013, 3, 15);
+    QTest::newRow("Down back on a typed day") << abril << "15" << true << Qt::Key_Down << QDate(2013, 4, 14);
+    QTest::newRow("Down on day 31 typed in January") << QDate(2013, 1, 15) << "31" << true << Qt::Key_Down << QDate(2013, 1, 30);
+    QTest::newRow("Up back on a typed month") << abril << "2806" << true << Qt::Key_Up << QDate(2013, 7, 28);
+    QTest::newRow("Up with nothing typed") << abril << "" << false << Qt::Key_Up << QDate(2013, 4, 21);
+    // A day the month does not have is refused, and nothing is stepped.
+    QTest::newRow("Up on day 31 typed in April") << abril << "31" << true << Qt::Key_Up << abril;
+}
+
+void TestDatePicker::stepsAfterTyping()
+{
+    QFETCH(QDate, inicio);
+    QFETCH(QString, teclas);
+    QFETCH(bool, volta);
+    QFETCH(Qt::Key, tecla);
+    QFETCH(QDate, data);
+    mostra(janela());
+    forms::DatePicker *p = janela().DTPicker1;
+    p->setValue(inicio);
+    entraComTab();
+    digita(p, teclas);
+    if (volta)
+        QTest::keyClick(p, Qt::Key_Left);
+    QTest::keyClick(p, tecla);
+    QCOMPARE(p->value(), data);
+    QCOMPARE(QApplication::focusWidget(), p);
 }
 
 void TestDatePicker::calendarPicksWithTheKeyboard_data()
