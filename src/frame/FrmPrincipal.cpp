@@ -10,6 +10,7 @@
 #include "registrations/FrmConsultaCidades.h"
 #include "registrations/FrmConsultaClientes.h"
 #include "registrations/FrmConsultaCondicaoPagto.h"
+#include "workflow/FrmOrcamento.h"
 #include "workflow/FrmOrdem.h"
 
 #include <QApplication>
@@ -186,12 +187,13 @@ void FrmPrincipal::ligaMenus()
     liga(QStringLiteral("menuCadCondicaoPagto"), abre_novo<FrmCadCondicaoPagto>);
     liga(QStringLiteral("menuLocalizarCondicaoPagto"), abre<FrmConsultaCondicaoPagto>);
     liga(QStringLiteral("menuIncluirOrdem"), abre_novo<FrmOrdem>);
+    liga(QStringLiteral("menuIncluirOrcamento"), abre_novo<FrmOrcamento>);
 }
 
 // The toolbar buttons whose windows are built so far.
 static bool botaoDisponivel(int index)
 {
-    return index == 1 || index == 3 || index == 8 || index == 10;
+    return index == 1 || index == 3 || index == 7 || index == 8 || index == 10;
 }
 
 void FrmPrincipal::buildToolbar(QMainWindow *w)
@@ -332,6 +334,9 @@ void FrmPrincipal::Toolbar1_ButtonClick(int index)
         break;
     case 3:
         abre_novo<FrmCadCliente>();
+        break;
+    case 7:
+        abre_novo<FrmOrcamento>();
         break;
     case 8:
         abre_novo<FrmOrdem>();

@@ -569,6 +569,24 @@ void JanelaDocumento::avisaValorDoServico()
     avisa(QStringLiteral("Informe o valor do serviço!"));
 }
 
+bool JanelaDocumento::confereGravacao()
+{
+    int chave = 0;
+    const bool clienteOk = !m_cliente->codigo()->text().isEmpty() && !m_cliente->nome()->text().isEmpty();
+    const bool temItem = le_codigo(m_grade->textMatrix(1, 0), chave);
+    // An empty condition, or one whose code names none (its terms are empty), is no condition.
+    const bool condicaoOk = !m_condicao || (m_condicao->chave(chave) && !m_condicao->nome()->text().isEmpty());
+    if (clienteOk && temItem && condicaoOk)
+        return true;
+    avisa(QStringLiteral("Verique se os campos foram preenchidos corretamente!"));
+    return false;
+}
+
+QString JanelaDocumento::observacao() const
+{
+    return m_obs->toPlainText();
+}
+
 bool JanelaDocumento::confereItem()
 {
     if (!verifica_obrigatorios(window()))

@@ -169,6 +169,14 @@ protected:
     // "Informe o valor do serviço!"
     static void avisaValorDoServico();
 
+    // The check before the header is saved: the client (its code and its
+    // name), at least one stored item (the grid's first row) and, in a window
+    // with a payment condition, a code that names a condition. Otherwise
+    // "Verique se os campos foram preenchidos corretamente!" and false.
+    bool confereGravacao();
+    // The observation as typed.
+    QString observacao() const;
+
     CaixaCodigo *cliente() const { return m_cliente; }
     CaixaCodigo *condicao() const { return m_condicao; }
     // A text box of the window by its name: the header's number and total, an item box.
