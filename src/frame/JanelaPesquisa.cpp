@@ -216,6 +216,8 @@ void JanelaPesquisa::procura()
     atualiza_botoes();
     botaoProcurar->setEnabled(true);
     botaoSair->setEnabled(true);
+    if (m_cfg.focaGrade)
+        Grid1->setFocus(Qt::OtherFocusReason);
 }
 
 QString JanelaPesquisa::codigoAtual() const
@@ -286,7 +288,12 @@ void JanelaPesquisa::sai()
 void JanelaPesquisa::keyDown(int &keyCode, Qt::KeyboardModifiers shift)
 {
     Q_UNUSED(shift)
-    foca_com_f5(keyCode, botaoProcurar);
+    foca_com_f5(keyCode, alvoF5());
+}
+
+QWidget *JanelaPesquisa::alvoF5() const
+{
+    return botaoProcurar;
 }
 
 void JanelaPesquisa::keyPress(int &keyAscii)
