@@ -10,6 +10,7 @@
 #include "registrations/FrmConsultaCidades.h"
 #include "registrations/FrmConsultaClientes.h"
 #include "registrations/FrmConsultaCondicaoPagto.h"
+#include "workflow/FrmLocalizaOrcamento.h"
 #include "workflow/FrmOrcamento.h"
 #include "workflow/FrmOrdem.h"
 
@@ -188,6 +189,7 @@ void FrmPrincipal::ligaMenus()
     liga(QStringLiteral("menuLocalizarCondicaoPagto"), abre<FrmConsultaCondicaoPagto>);
     liga(QStringLiteral("menuIncluirOrdem"), abre_novo<FrmOrdem>);
     liga(QStringLiteral("menuIncluirOrcamento"), abre_novo<FrmOrcamento>);
+    liga(QStringLiteral("menuLocalizarOrcamento"), abre<FrmLocalizaOrcamento>);
 }
 
 // The toolbar buttons whose windows are built so far.
