@@ -51,15 +51,6 @@ void mostrar()
     QTest::mouseClick(botao("Command1"), Qt::LeftButton);
 }
 
-void escreve(QLineEdit *box, const QString &texto)
-{
-    box->setFocus(Qt::MouseFocusReason);
-    box->selectAll();
-    if (texto.isEmpty())
-        QTest::keyClick(box, Qt::Key_Backspace);
-    else
-        digita(box, texto);
-}
 
 } // namespace
 
@@ -160,13 +151,13 @@ void TestLocalizaOrcamento::filters()
     BoxScript boxes;
     mostra(busca());
     if (!cliente.isEmpty()) {
-        escreve(caixa("Text4"), QString::number(chaves[cliente]));
+        preenche(busca(), "Text4", QString::number(chaves[cliente]));
         QTest::keyClick(caixa("Text4"), Qt::Key_Tab);
         QCOMPARE(caixa("Text8")->text(), cliente == QLatin1String("ze") ? QStringLiteral("Oficina do Zé")
                                                                         : QStringLiteral("Maria D'Ávila"));
     }
     if (!numero.isEmpty())
-        escreve(caixa("Text1"), chaves.contains(numero) ? QString::number(chaves[numero]) : numero);
+        preenche(busca(), "Text1", chaves.contains(numero) ? QString::number(chaves[numero]) : numero);
     mostrar();
     QList<int> esperadas;
     for (const QString &e : esperados)
@@ -243,7 +234,7 @@ void TestLocalizaOrcamento::keys()
     QTest::keyClick(caixa("Text4"), Qt::Key_F5);
     QCOMPARE(foco(), static_cast<QWidget *>(botao("Command3")));
     // A client code on file nowhere: the message, and the focus stays.
-    escreve(caixa("Text4"), QStringLiteral("999"));
+    preenche(busca(), "Text4", QStringLiteral("999"));
     QTest::keyClick(caixa("Text4"), Qt::Key_Tab);
     QTRY_COMPARE(foco(), caixa("Text4"));
     QCOMPARE(caixa("Text8")->text(), QString());

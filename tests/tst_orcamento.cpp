@@ -111,15 +111,6 @@ void abreExistente(int chave)
     mostra(orcamento());
 }
 
-void escreve(QLineEdit *box, const QString &texto)
-{
-    box->setFocus(Qt::MouseFocusReason);
-    box->selectAll();
-    if (texto.isEmpty())
-        QTest::keyClick(box, Qt::Key_Backspace);
-    else
-        digita(box, texto);
-}
 
 // Pasted text: it does not pass through the key filters.
 void cola(QLineEdit *box, const QString &texto)
@@ -131,7 +122,7 @@ void cola(QLineEdit *box, const QString &texto)
 
 void defineCliente(int cliente)
 {
-    escreve(caixa("Text4"), QString::number(cliente));
+    preenche(orcamento(), "Text4", QString::number(cliente));
     QTest::keyClick(caixa("Text4"), Qt::Key_Tab);
 }
 
@@ -396,7 +387,7 @@ void TestOrcamento::clientCode()
         boxes.expect(NaoLocalizado);
     abreNovo();
     defineCliente(m_cadastro.maria);
-    escreve(caixa("Text4"), codigo);
+    preenche(orcamento(), "Text4", codigo);
     QTest::keyClick(caixa("Text4"), Qt::Key_Return);
     QVERIFY_BOXES(boxes);
     QCOMPARE(caixa("Text8")->text(), nome);
@@ -461,7 +452,7 @@ void TestOrcamento::priceRule()
     if (colado)
         cola(caixa("Text7"), preco);
     else
-        escreve(caixa("Text7"), preco);
+        preenche(orcamento(), "Text7", preco);
     QTest::keyClick(caixa("Text7"), Qt::Key_Return);
     QVERIFY_BOXES(boxes);
     QCOMPARE(itens(chave()), aceito ? 1 : 0);
@@ -481,13 +472,13 @@ void TestOrcamento::itemWithAnEmptyBoxIsRefused()
     abreNovo();
     // No client yet: the item is refused by the required fields.
     digita(caixa("Text6"), QStringLiteral("Formatação"));
-    escreve(caixa("Text7"), QStringLiteral("10"));
+    preenche(orcamento(), "Text7", QStringLiteral("10"));
     QTest::mouseClick(botaoBarra(1), Qt::LeftButton);
     // A client and a machine, but no service.
     defineCliente(m_cadastro.ze);
     escolheMaquina(m_cadastro.notebook);
-    escreve(caixa("Text6"), QString());
-    escreve(caixa("Text7"), QStringLiteral("10"));
+    preenche(orcamento(), "Text6", QString());
+    preenche(orcamento(), "Text7", QStringLiteral("10"));
     QTest::keyClick(caixa("Text7"), Qt::Key_Return);
     QVERIFY_BOXES(boxes);
     QCOMPARE(itens(chave()), 0);
@@ -502,7 +493,7 @@ void TestOrcamento::serviceAsLongAsAnOrderItemsService()
     const QString longo = QString(250, u'ç') + QStringLiteral("ãéíõú") + QStringLiteral("sobra");
     cola(caixa("Text6"), longo);
     QCOMPARE(caixa("Text6")->text(), longo.left(255));
-    escreve(caixa("Text7"), QStringLiteral("1"));
+    preenche(orcamento(), "Text7", QStringLiteral("1"));
     QTest::keyClick(caixa("Text7"), Qt::Key_Return);
     QCOMPARE(valor(QStringLiteral("select cservico from item_orcamento where norcamento = ?"), {chave()}).toString(),
              longo.left(255));
@@ -534,7 +525,7 @@ void TestOrcamento::doubleClickThenConfirmUpdatesThePickedItem()
     QCOMPARE(foco(), caixa("Text6"));
     // Another row clicked before confirming: the picked item is the one updated.
     clicaLinha(grade(), 2);
-    escreve(caixa("Text7"), QStringLiteral("95"));
+    preenche(orcamento(), "Text7", QStringLiteral("95"));
     QTest::keyClick(caixa("Text7"), Qt::Key_Return);
     QCOMPARE(listados(grade()), chaves);
     QCOMPARE(valor(QStringLiteral("select nvalor from item_orcamento where ncodigo = ?"), {chaves[0]}).toDecimal(),
@@ -613,17 +604,17 @@ void TestOrcamento::saveGuard()
     if (comItem)
         digitaItem(c.notebook, QStringLiteral("Formatação"), QStringLiteral("80"));
     if (!comCliente) {
-        escreve(caixa("Text4"), QString());
+        preenche(orcamento(), "Text4", QString());
         QTest::keyClick(caixa("Text4"), Qt::Key_Tab);
     }
     if (condicao == QLatin1String("parcelado-apagada")) {
         // Chosen, then deleted at another workstation: its terms stay shown until the box is checked again.
-        escreve(caixa("Text10"), QString::number(c.parcelado));
+        preenche(orcamento(), "Text10", QString::number(c.parcelado));
         QTest::keyClick(caixa("Text10"), Qt::Key_Tab);
         conexao.execute(data::SqlStatement("delete from condicao_pagto where ncodigo = ?", {c.parcelado}));
         caixa("Text11")->clear(); // what the box shows once it is checked again
     } else if (condicao.isEmpty()) {
-        escreve(caixa("Text10"), QString());
+        preenche(orcamento(), "Text10", QString());
         QTest::keyClick(caixa("Text10"), Qt::Key_Tab);
     }
     aprovado()->setChecked(true);
@@ -646,7 +637,7 @@ void TestOrcamento::savingANewQuotePreparesTheNext()
     abreNovo();
     const int k = chave();
     defineCliente(c.ze);
-    escreve(caixa("Text10"), QString::number(c.parcelado));
+    preenche(orcamento(), "Text10", QString::number(c.parcelado));
     QTest::keyClick(caixa("Text10"), Qt::Key_Tab);
     ctl<QPlainTextEdit>(orcamento(), "Text3")->setPlainText(QStringLiteral("Peças à parte"));
     digitaItem(c.notebook, QStringLiteral("Formatação"), QStringLiteral("80"));

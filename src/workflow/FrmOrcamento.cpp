@@ -58,14 +58,7 @@ JanelaDocumento::Configuracao configuracao()
     c.tabelaItens = QStringLiteral("item_orcamento");
     c.colunaDocumento = QStringLiteral("norcamento");
     c.campos = {
-        C{.nome = QStringLiteral("Text5"), .rotulo = QStringLiteral("Equipamento"), .tipo = Tipo::Referencia,
-          .coluna = QStringLiteral("nequipamento_cliente"), .colunaGrade = 4,
-          .nomeDescricao = QStringLiteral("Text2"), .nomeBotao = QStringLiteral("Command4"),
-          .consultaDescricao = QStringLiteral(
-              "select equipamento.cdescricao || ' - ' || equipamento_cliente.cidentificacao "
-              "from equipamento_cliente join equipamento on equipamento.ncodigo = equipamento_cliente.nequipamento "
-              "where equipamento_cliente.ncodigo = ?"),
-          .consulta = JanelaDocumento::consultaMaquinasDoCliente, .focoDepois = QStringLiteral("Text6")},
+        JanelaDocumento::campoMaquina(4, QStringLiteral("Text6")),
         // No longer than an order item's service, so that every item can become one.
         C{.nome = QStringLiteral("Text6"), .rotulo = QStringLiteral("Serviço"), .coluna = QStringLiteral("cservico"),
           .colunaGrade = 2, .tamanho = 255},

@@ -784,6 +784,19 @@ bool JanelaDocumento::consultaMaquinasDoCliente(JanelaDocumento &janela)
     return true;
 }
 
+JanelaDocumento::CampoItem JanelaDocumento::campoMaquina(int colunaGrade, const QString &focoDepois)
+{
+    return CampoItem{
+        .nome = QStringLiteral("Text5"), .rotulo = QStringLiteral("Equipamento"), .tipo = CampoItem::Tipo::Referencia,
+        .coluna = QStringLiteral("nequipamento_cliente"), .colunaGrade = colunaGrade,
+        .nomeDescricao = QStringLiteral("Text2"), .nomeBotao = QStringLiteral("Command4"),
+        .consultaDescricao = QStringLiteral(
+            "select equipamento.cdescricao || ' - ' || equipamento_cliente.cidentificacao "
+            "from equipamento_cliente join equipamento on equipamento.ncodigo = equipamento_cliente.nequipamento "
+            "where equipamento_cliente.ncodigo = ?"),
+        .consulta = consultaMaquinasDoCliente, .focoDepois = focoDepois};
+}
+
 bool JanelaDocumento::consultaTecnicos(JanelaDocumento &janela)
 {
     Q_UNUSED(janela)

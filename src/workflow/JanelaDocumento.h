@@ -143,6 +143,10 @@ public:
     // client must be chosen first: "Informe o cliente!"), and the technicians.
     static bool consultaMaquinasDoCliente(JanelaDocumento &janela);
     static bool consultaTecnicos(JanelaDocumento &janela);
+    // The item's machine of the header's client: the hidden key Text5 (column
+    // nequipamento_cliente), its text Text2 ("type - identification") and
+    // "..." Command4 through consultaMaquinasDoCliente.
+    static CampoItem campoMaquina(int colunaGrade, const QString &focoDepois);
 
 protected:
     JanelaDocumento(const QString &className, Configuracao configuracao);
