@@ -17,6 +17,8 @@
 #include "registrations/FrmConsultaCondicaoPagto.h"
 #include "registrations/FrmConsultaEquipamentos.h"
 #include "registrations/FrmConsultaTecnico.h"
+#include "workflow/FrmLocalizaOrcamento.h"
+#include "workflow/FrmOrcamento.h"
 #include "workflow/FrmOrdem.h"
 
 #include <QApplication>
@@ -204,12 +206,14 @@ void FrmPrincipal::ligaMenus()
     liga(QStringLiteral("menuContasReceber"), abre<FrmContasReceber>);
     liga(QStringLiteral("menuContasRecebidas"), abre<FrmContasRecebidas>);
     liga(QStringLiteral("menuIncluirOrdem"), abre_novo<FrmOrdem>);
+    liga(QStringLiteral("menuIncluirOrcamento"), abre_novo<FrmOrcamento>);
+    liga(QStringLiteral("menuLocalizarOrcamento"), abre<FrmLocalizaOrcamento>);
 }
 
 // The toolbar buttons whose windows are built so far.
 static bool botaoDisponivel(int index)
 {
-    return index == 1 || index == 3 || index == 4 || index == 8 || index == 10;
+    return index == 1 || index == 3 || index == 4 || index == 7 || index == 8 || index == 10;
 }
 
 void FrmPrincipal::buildToolbar(QMainWindow *w)
@@ -353,6 +357,9 @@ void FrmPrincipal::Toolbar1_ButtonClick(int index)
         break;
     case 4:
         abre_novo<FrmCadEquipamentos>();
+        break;
+    case 7:
+        abre_novo<FrmOrcamento>();
         break;
     case 8:
         abre_novo<FrmOrdem>();

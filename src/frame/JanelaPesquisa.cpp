@@ -213,6 +213,8 @@ void JanelaPesquisa::procura()
     if (botaoProcurar)
         botaoProcurar->setEnabled(true);
     botaoSair->setEnabled(true);
+    if (m_cfg.focaGrade)
+        Grid1->setFocus(Qt::OtherFocusReason);
 }
 
 void JanelaPesquisa::relista()
@@ -296,8 +298,13 @@ void JanelaPesquisa::sai()
 void JanelaPesquisa::keyDown(int &keyCode, Qt::KeyboardModifiers shift)
 {
     Q_UNUSED(shift)
-    if (botaoProcurar)
-        foca_com_f5(keyCode, botaoProcurar);
+    if (QWidget *alvo = alvoF5())
+        foca_com_f5(keyCode, alvo);
+}
+
+QWidget *JanelaPesquisa::alvoF5() const
+{
+    return botaoProcurar;
 }
 
 void JanelaPesquisa::keyPress(int &keyAscii)

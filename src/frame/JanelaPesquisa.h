@@ -57,6 +57,7 @@ public:
         QString nomeSair = QStringLiteral("Command2");
         QString nomeAceitar = QStringLiteral("Command1");
         bool procuraAoAbrir = true;    // the window opens with its full list
+        bool focaGrade = false;        // the search button leaves the focus in the grid
         bool bloqueiaApostrofo = true;
         // A list of one fixed query (a client's machines, the equipment types):
         // no filter row, no search button and no key handling (no F5, no
@@ -102,6 +103,8 @@ protected:
     virtual void habilitaBotoesLinha(bool preenchida) { Q_UNUSED(preenchida) }
     // The name in the delete question: column 1 of the current row.
     virtual QString nomeExclusao() const { return nomeAtual(); }
+    // Where F5 moves the focus: the search button.
+    virtual QWidget *alvoF5() const;
 
     // A filter box with its label above it; `largura` in twips, 0 to share the row.
     QLineEdit *filtro(QWidget *janela, QBoxLayout *linha, const QString &nome, const QString &rotulo,

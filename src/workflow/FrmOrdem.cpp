@@ -39,14 +39,7 @@ JanelaDocumento::Configuracao configuracao()
     c.tabelaItens = QStringLiteral("item_ordem");
     c.colunaDocumento = QStringLiteral("nordem");
     c.campos = {
-        C{.nome = QStringLiteral("Text5"), .rotulo = QStringLiteral("Equipamento"), .tipo = Tipo::Referencia,
-          .coluna = QStringLiteral("nequipamento_cliente"), .colunaGrade = 5,
-          .nomeDescricao = QStringLiteral("Text2"), .nomeBotao = QStringLiteral("Command4"),
-          .consultaDescricao = QStringLiteral(
-              "select equipamento.cdescricao || ' - ' || equipamento_cliente.cidentificacao "
-              "from equipamento_cliente join equipamento on equipamento.ncodigo = equipamento_cliente.nequipamento "
-              "where equipamento_cliente.ncodigo = ?"),
-          .consulta = JanelaDocumento::consultaMaquinasDoCliente, .focoDepois = QStringLiteral("Command1")},
+        JanelaDocumento::campoMaquina(5, QStringLiteral("Command1")),
         C{.nome = QStringLiteral("Text13"), .rotulo = QStringLiteral("Técnico"), .tipo = Tipo::Referencia,
           .coluna = QStringLiteral("ntecnico"), .colunaGrade = 6, .nomeDescricao = QStringLiteral("Text12"),
           .nomeBotao = QStringLiteral("Command1"),

@@ -538,6 +538,24 @@ void JanelaDocumento::avisaValorDoServico()
     avisa(QStringLiteral("Informe o valor do serviço!"));
 }
 
+bool JanelaDocumento::confereGravacao()
+{
+    int chave = 0;
+    const bool clienteOk = !m_cliente->codigo()->text().isEmpty() && !m_cliente->nome()->text().isEmpty();
+    const bool temItem = le_codigo(m_grade->textMatrix(1, 0), chave);
+    // An empty condition, or one whose code names none (its terms are empty), is no condition.
+    const bool condicaoOk = !m_condicao || (m_condicao->chave(chave) && !m_condicao->nome()->text().isEmpty());
+    if (clienteOk && temItem && condicaoOk)
+        return true;
+    avisa(QStringLiteral("Verique se os campos foram preenchidos corretamente!"));
+    return false;
+}
+
+QString JanelaDocumento::observacao() const
+{
+    return m_obs->toPlainText();
+}
+
 bool JanelaDocumento::confereItem()
 {
     if (!verifica_obrigatorios(window()))
@@ -744,6 +762,19 @@ bool JanelaDocumento::consultaMaquinasDoCliente(JanelaDocumento &janela)
     consulta.Command1_Click();
     consulta.showModal();
     return true;
+}
+
+JanelaDocumento::CampoItem JanelaDocumento::campoMaquina(int colunaGrade, const QString &focoDepois)
+{
+    return CampoItem{
+        .nome = QStringLiteral("Text5"), .rotulo = QStringLiteral("Equipamento"), .tipo = CampoItem::Tipo::Referencia,
+        .coluna = QStringLiteral("nequipamento_cliente"), .colunaGrade = colunaGrade,
+        .nomeDescricao = QStringLiteral("Text2"), .nomeBotao = QStringLiteral("Command4"),
+        .consultaDescricao = QStringLiteral(
+            "select equipamento.cdescricao || ' - ' || equipamento_cliente.cidentificacao "
+            "from equipamento_cliente join equipamento on equipamento.ncodigo = equipamento_cliente.nequipamento "
+            "where equipamento_cliente.ncodigo = ?"),
+        .consulta = consultaMaquinasDoCliente, .focoDepois = focoDepois};
 }
 
 bool JanelaDocumento::consultaTecnicos(JanelaDocumento &janela)

@@ -143,6 +143,10 @@ public:
     // client must be chosen first: "Informe o cliente!"), and the technicians.
     static bool consultaMaquinasDoCliente(JanelaDocumento &janela);
     static bool consultaTecnicos(JanelaDocumento &janela);
+    // The item's machine of the header's client: the hidden key Text5 (column
+    // nequipamento_cliente), its text Text2 ("type - identification") and
+    // "..." Command4 through consultaMaquinasDoCliente.
+    static CampoItem campoMaquina(int colunaGrade, const QString &focoDepois);
 
 protected:
     JanelaDocumento(const QString &className, Configuracao configuracao);
@@ -169,6 +173,14 @@ protected:
 
     // "Informe o valor do serviço!"
     static void avisaValorDoServico();
+
+    // The check before the header is saved: the client (its code and its
+    // name), at least one stored item (the grid's first row) and, in a window
+    // with a payment condition, a code that names a condition. Otherwise
+    // "Verique se os campos foram preenchidos corretamente!" and false.
+    bool confereGravacao();
+    // The observation as typed.
+    QString observacao() const;
 
     CaixaCodigo *cliente() const { return m_cliente; }
     CaixaCodigo *condicao() const { return m_condicao; }

@@ -1,0 +1,93 @@
+#include "PesquisaDocumento.h"
+
+#include "FiltroCliente.h"
+#include "forms/Grid.h"
+#include "frame/Rotinas.h"
+
+#include <QBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+JanelaPesquisa::Configuracao comoDocumento(JanelaPesquisa::Configuracao c)
+{
+    c.nomeProcurar = QStringLiteral("Command1");
+    c.textoProcurar = QStringLiteral("Mostrar");
+    c.procuraAoAbrir = false;
+    c.focaGrade = true;
+    return c;
+}
+
+// "Código" holds a number: digits alone, blanks at its ends forgiven.
+bool ehNumero(const QString &texto)
+{
+    const QString t = texto.trimmed();
+    if (t.isEmpty())
+        return false;
+    for (QChar c : t)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
+}
+
+} // namespace
+
+PesquisaDocumento::PesquisaDocumento(const QString &className, Configuracao configuracao, Documento documento)
+    : JanelaPesquisa(className, comoDocumento(configuracao)), m_documento(std::move(documento)),
+      m_tabela(configuracao.tabela)
+{
+}
+
+void PesquisaDocumento::criaFiltros(QWidget *janela, QBoxLayout *linha)
+{
+    const auto esvaziaLista = [this] {
+        if (m_carregada)
+            configura_grid();
+    };
+    Text1 = filtro(janela, linha, QStringLiteral("Text1"), QStringLiteral("Código"), 1000);
+    Text1->setMaxLength(50);
+    onKeyPress(Text1, [this](int &k) { filtra_tecla(Text1, CampoInteiro, k); });
+    connect(Text1, &QLineEdit::textChanged, this, esvaziaLista);
+
+    filtroCliente = new FiltroCliente(*this, janela, {.aoMudar = esvaziaLista});
+    linha->addLayout(filtroCliente->coluna(), 1);
+}
+
+data::SqlStatement PesquisaDocumento::consulta()
+{
+    const QString todos = QStringLiteral("select %1 from %2,cliente where ncliente = cliente.ncodigo "
+                                         "and cliente.ncodigo <> 1")
+                              .arg(m_documento.colunas, m_tabela);
+    const QString ordem = QStringLiteral(" order by %1.ncodigo").arg(m_tabela);
+    if (ehNumero(Text1->text())) {
+        int numero = 0;
+        // A number beyond every key finds nothing.
+        if (!le_codigo(Text1->text().trimmed(), numero))
+            numero = 0;
+        return data::SqlStatement(todos + QStringLiteral(" and %1.ncodigo = ?").arg(m_tabela), {numero});
+    }
+    int cliente = 0;
+    if (filtroCliente->cliente(cliente))
+        return data::SqlStatement(todos + QStringLiteral(" and ncliente = ?") + ordem, {cliente});
+    return data::SqlStatement(todos + ordem);
+}
+
+QWidget *PesquisaDocumento::alvoF5() const
+{
+    return filtroCliente->botao();
+}
+
+void PesquisaDocumento::formLoad()
+{
+    JanelaPesquisa::formLoad();
+    m_carregada = true;
+}
+
+void PesquisaDocumento::formUnload()
+{
+    m_carregada = false;
+    JanelaPesquisa::formUnload();
+    Text1 = nullptr;
+    filtroCliente = nullptr;
+}
