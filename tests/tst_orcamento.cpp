@@ -112,14 +112,6 @@ void abreExistente(int chave)
 }
 
 
-// Pasted text: it does not pass through the key filters.
-void cola(QLineEdit *box, const QString &texto)
-{
-    box->setFocus(Qt::MouseFocusReason);
-    box->selectAll();
-    box->insert(texto);
-}
-
 void defineCliente(int cliente)
 {
     preenche(orcamento(), "Text4", QString::number(cliente));
