@@ -37,18 +37,7 @@ namespace {
 
 report::ReportControl &cr() { return forms::instance<FrmPrincipal>().cr; }
 
-QString textoPdf(const QString &pdf, int pagina = 0)
-{
-    QStringList args{QStringLiteral("-layout")};
-    if (pagina > 0)
-        args << QStringLiteral("-f") << QString::number(pagina) << QStringLiteral("-l") << QString::number(pagina);
-    args << pdf << QStringLiteral("-");
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), args);
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return QStringLiteral("<pdftotext falhou: %1>").arg(QString::fromUtf8(p.readAllStandardError()));
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
+using testing::textoPdf;
 
 // The text of the PDF with every run of blanks and line breaks made one blank.
 QString textoCorrido(const QString &pdf, int pagina = 0) { return textoPdf(pdf, pagina).simplified(); }

@@ -21,7 +21,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
-#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 
@@ -131,34 +130,7 @@ Oficina monta()
     return f;
 }
 
-QString textoPdf(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return QStringLiteral("<pdftotext falhou: %1>").arg(QString::fromUtf8(p.readAllStandardError()));
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-// Empty when every text is in `texto`, each after the one before; otherwise
-// what is missing or out of place, with the text.
-QString emOrdem(const QString &texto, const QStringList &partes)
-{
-    qsizetype de = 0;
-    for (const QString &p : partes) {
-        const qsizetype i = texto.indexOf(p, de);
-        if (i < 0)
-            return QStringLiteral("missing or out of order: \"%1\" in:\n%2").arg(p, texto);
-        de = i + p.size();
-    }
-    return QString();
-}
-
-#define QVERIFY_EM_ORDEM(texto, ...)                                                                               \
-    do {                                                                                                           \
-        const QString problema = emOrdem(texto, __VA_ARGS__);                                                      \
-        QVERIFY2(problema.isEmpty(), qPrintable(problema));                                                        \
-    } while (false)
+using testing::textoPdf;
 
 QString n(int codigo) { return QString::number(codigo); }
 
@@ -487,17 +459,19 @@ void TestRelatoriosMenu::emptyReportStillPrints_data()
                          << QStringList{"CONTAS RECEBIDAS", "Periodo de 01/06/2014 a 30/06/2014", "Recebimento Cliente",
                                         "Total R$ 0,00 R$ 0,00"};
     QTest::newRow("006") << Relatorio::ExtratoTecnico
-                         << QStringList{"EXTRATO DE SERVIÇOS POR TÉCNICO", "Periodo de 01/06/2014 a 30/06/2014", "Técnico:",
-                                        "Data Ordem Cliente", "Total R$ 0,00 R$ 0,00"};
+                         << QStringList{"EXTRATO DE SERVIÇOS POR TÉCNICO", "Periodo de 01/06/2014 a 30/06/2014",
+                                        "Técnico: Sem Serviço", "Comissão: 5 %", "Data Ordem Cliente",
+                                        "Total R$ 0,00 R$ 0,00"};
     QTest::newRow("007") << Relatorio::Faturamento
                          << QStringList{"DEMONSTRATIVO DE FATURAMENTO", "Periodo de 01/06/2014 a 30/06/2014",
                                         "Clientes atendidos: 0", "Faturamento: R$ 0,00", "Manutenções realizadas: 0"};
     QTest::newRow("008") << Relatorio::ServicoCliente
-                         << QStringList{"RELAÇÃO DE SERVIÇOS POR CLIENTE", "Cliente:", "Data Ordem Serviço",
+                         << QStringList{"RELAÇÃO DE SERVIÇOS POR CLIENTE", "Cliente: Cliente Novo", "Data Ordem Serviço",
                                         "Total geral R$ 0,00"};
 }
 
-// A period without rows, and a client without services (the shop with no data at all).
+// A period without rows, and a client without services (the shop with no data at all):
+// the technician and the client are still named.
 void TestRelatoriosMenu::emptyReportStillPrints()
 {
     QFETCH(Relatorio, relatorio);
@@ -562,7 +536,8 @@ void TestRelatoriosMenu::formulasAndSelections_data()
                          << "{view_contas_recebidas.data_baixa}>=date('2013-01-05') and "
                             "{view_contas_recebidas.data_baixa}<=date('2013-02-20')";
     QTest::newRow("006") << Relatorio::ExtratoTecnico << "006.rpt"
-                         << QStringList{"", "NomeEmpresa='{empresa}'", periodo, "Rodape='{rodape}'"}
+                         << QStringList{"", "NomeEmpresa='{empresa}'", periodo, "Rodape='{rodape}'",
+                                        "Tecnico='Márcio Técnico'", "Comissao='10'"}
                          << "{servico_por_tecnico.data}>=date('2013-01-05') and {servico_por_tecnico.data}<=date('2013-02-20') "
                             "and {servico_por_tecnico.codigo_tecnico}={tecnico}";
     QTest::newRow("007") << Relatorio::Faturamento << "007.rpt"
@@ -570,7 +545,7 @@ void TestRelatoriosMenu::formulasAndSelections_data()
                                         periodo, "Rodape='{rodape}'"}
                          << "";
     QTest::newRow("008") << Relatorio::ServicoCliente << "008.rpt"
-                         << QStringList{"NomeEmpresa='{empresa}'", "Rodape='{rodape}'"}
+                         << QStringList{"NomeEmpresa='{empresa}'", "Rodape='{rodape}'", "Cliente='Padaria Pão D''Ouro'"}
                          << "{servico_por_tecnico.codigo_cliente} = {cliente}";
 }
 

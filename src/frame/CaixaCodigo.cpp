@@ -81,14 +81,27 @@ CaixaCodigo::Busca CaixaCodigo::buscaNome(QString &nome)
 {
     nome.clear();
     int codigo = 0;
-    if (!chave(codigo))
+    const auto nenhum = [this] {
+        if (m_cfg.outrosCampos)
+            m_cfg.outrosCampos(nullptr);
+    };
+    if (!chave(codigo)) {
+        nenhum();
         return Busca::NaoAchou;
-    if (!abre_registro(rs2, data::SqlStatement(m_cfg.consultaNome, {codigo})))
+    }
+    if (!abre_registro(rs2, data::SqlStatement(m_cfg.consultaNome, {codigo}))) {
+        nenhum();
         return Busca::Falhou;
+    }
     const bool achou = !rs2.eof();
-    if (achou)
+    if (achou) {
         nome = rs2.field(0).toString();
+        if (m_cfg.outrosCampos)
+            m_cfg.outrosCampos(&rs2);
+    }
     rs2.close();
+    if (!achou)
+        nenhum();
     return achou ? Busca::Achou : Busca::NaoAchou;
 }
 

@@ -20,6 +20,10 @@ class QLineEdit;
 class QPushButton;
 class QWidget;
 
+namespace data {
+class Recordset;
+}
+
 namespace forms {
 class Form;
 }
@@ -47,6 +51,9 @@ public:
         QString nomeNome = {};     // the name box beside it ("Textcidade"): read-only, no tab stop
         QString nomeBotao = {};    // the lookup button "..." ("Command1"): no tab stop
         QString consultaNome = {}; // one "?", the code; its first column is the name
+        // After every look-up: the row the name query read (its further columns
+        // fill the window's other boxes), or nullptr when the code named nothing.
+        std::function<void(const data::Recordset *registro)> outrosCampos = {};
         // F12 and "...": shows the lookup, which hands its choice back through codigo_consulta.
         std::function<void()> consulta = {};
         // F11: shows the registration window for a new record.

@@ -17,6 +17,7 @@
 #include "registrations/FrmConsultaCondicaoPagto.h"
 #include "registrations/FrmConsultaEquipamentos.h"
 #include "registrations/FrmConsultaTecnico.h"
+#include "workflow/FrmConsultaServicoMaquina.h"
 #include "workflow/FrmLocalizaOrcamento.h"
 #include "workflow/FrmOrcamento.h"
 #include "workflow/FrmOrdem.h"
@@ -208,6 +209,7 @@ void FrmPrincipal::ligaMenus()
     liga(QStringLiteral("menuIncluirOrdem"), abre_novo<FrmOrdem>);
     liga(QStringLiteral("menuIncluirOrcamento"), abre_novo<FrmOrcamento>);
     liga(QStringLiteral("menuLocalizarOrcamento"), abre<FrmLocalizaOrcamento>);
+    liga(QStringLiteral("menuServicoEquipamento"), abre<FrmConsultaServicoMaquina>);
 }
 
 // The toolbar buttons whose windows are built so far.

@@ -81,13 +81,15 @@ void JanelaPesquisa::build(QWidget *window)
     };
     if (m_cfg.devolveCodigo)
         botaoAceitar = botao(m_cfg.nomeAceitar, QStringLiteral("&Aceitar"));
-    botaoDetalhes = botao(m_cfg.nomeDetalhes, QStringLiteral("&Detalhes"));
-    botaoExcluir = botao(m_cfg.nomeExcluir, QStringLiteral("&Excluir"));
+    if (m_cfg.temDetalhes)
+        botaoDetalhes = botao(m_cfg.nomeDetalhes, m_cfg.textoDetalhes);
+    if (m_cfg.temExcluir)
+        botaoExcluir = botao(m_cfg.nomeExcluir, QStringLiteral("&Excluir"));
     botaoSair = botao(m_cfg.nomeSair, QStringLiteral("&Sair"));
-    if (botaoAceitar)
-        botoes->addWidget(botaoAceitar);
-    botoes->addWidget(botaoDetalhes);
-    botoes->addWidget(botaoExcluir);
+    for (QPushButton *b : {botaoAceitar, botaoDetalhes, botaoExcluir})
+        if (b)
+            botoes->addWidget(b);
+    const int antesDosExtras = botoes->count();
     criaBotoesLinha(window, botoes);
     botoes->addStretch(1);
     botoes->addWidget(botaoSair);
@@ -100,10 +102,10 @@ void JanelaPesquisa::build(QWidget *window)
         if (botaoProcurar)
             lista << botaoProcurar;
         lista << Grid1;
-        if (botaoAceitar)
-            lista << botaoAceitar;
-        lista << botaoDetalhes << botaoExcluir;
-        for (int i = botoes->indexOf(botaoExcluir) + 1; i < botoes->count(); ++i)
+        for (QPushButton *b : {botaoAceitar, botaoDetalhes, botaoExcluir})
+            if (b)
+                lista << b;
+        for (int i = antesDosExtras; i < botoes->count(); ++i)
             if (QWidget *w = botoes->itemAt(i)->widget(); w && w != botaoSair)
                 lista << w;
         lista << botaoSair;
@@ -118,9 +120,14 @@ void JanelaPesquisa::build(QWidget *window)
     setKeyPreview(true);
     setCancelButton(botaoSair);
     if (botaoProcurar)
-        connect(botaoProcurar, &QPushButton::clicked, this, &JanelaPesquisa::procura);
-    connect(botaoDetalhes, &QPushButton::clicked, this, &JanelaPesquisa::detalhes);
-    connect(botaoExcluir, &QPushButton::clicked, this, &JanelaPesquisa::exclui);
+        connect(botaoProcurar, &QPushButton::clicked, this, [this] {
+            if (confereFiltros())
+                procura();
+        });
+    if (botaoDetalhes)
+        connect(botaoDetalhes, &QPushButton::clicked, this, &JanelaPesquisa::detalhes);
+    if (botaoExcluir)
+        connect(botaoExcluir, &QPushButton::clicked, this, &JanelaPesquisa::exclui);
     if (botaoAceitar)
         connect(botaoAceitar, &QPushButton::clicked, this, &JanelaPesquisa::aceita);
     connect(botaoSair, &QPushButton::clicked, this, &JanelaPesquisa::sai);
@@ -245,10 +252,9 @@ void JanelaPesquisa::atualiza_botoes()
     if (!isLoaded())
         return;
     const bool preenchida = linhaPreenchida();
-    botaoDetalhes->setEnabled(preenchida);
-    botaoExcluir->setEnabled(preenchida);
-    if (botaoAceitar)
-        botaoAceitar->setEnabled(preenchida);
+    for (QPushButton *b : {botaoAceitar, botaoDetalhes, botaoExcluir})
+        if (b)
+            b->setEnabled(preenchida);
     habilitaBotoesLinha(preenchida);
 }
 
@@ -257,7 +263,8 @@ void JanelaPesquisa::detalhes()
     if (!linhaPreenchida())
         return;
     abreCadastro(codigoAtual().toInt());
-    relista();
+    if (m_cfg.relistaAposDetalhes)
+        relista();
 }
 
 void JanelaPesquisa::exclui()

@@ -56,6 +56,10 @@ public:
         QString nomeExcluir = QStringLiteral("Command5");
         QString nomeSair = QStringLiteral("Command2");
         QString nomeAceitar = QStringLiteral("Command1");
+        QString textoDetalhes = QStringLiteral("&Detalhes");
+        bool temDetalhes = true;         // the row button that opens the current row's record
+        bool relistaAposDetalhes = true; // the list is read again when that window closes
+        bool temExcluir = true;          // the row button "&Excluir"
         bool procuraAoAbrir = true;    // the window opens with its full list
         bool focaGrade = false;        // the search button leaves the focus in the grid
         bool bloqueiaApostrofo = true;
@@ -103,8 +107,10 @@ protected:
     virtual void habilitaBotoesLinha(bool preenchida) { Q_UNUSED(preenchida) }
     // The name in the delete question: column 1 of the current row.
     virtual QString nomeExclusao() const { return nomeAtual(); }
-    // Where F5 moves the focus: the search button.
+    // Where F5 moves the focus: the search button; none where the window has no F5.
     virtual QWidget *alvoF5() const;
+    // The search button checks the filters first: false (the user has been told) searches nothing.
+    virtual bool confereFiltros() { return true; }
 
     // A filter box with its label above it; `largura` in twips, 0 to share the row.
     QLineEdit *filtro(QWidget *janela, QBoxLayout *linha, const QString &nome, const QString &rotulo,
@@ -119,7 +125,7 @@ protected:
 
     forms::Grid *Grid1 = nullptr;
     QPushButton *botaoProcurar = nullptr;
-    QPushButton *botaoDetalhes = nullptr;
+    QPushButton *botaoDetalhes = nullptr; // none where the window has no such button
     QPushButton *botaoExcluir = nullptr;
     QPushButton *botaoAceitar = nullptr; // only in a window that is also a lookup
     QPushButton *botaoSair = nullptr;

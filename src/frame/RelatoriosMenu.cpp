@@ -4,6 +4,7 @@
 #include "FrmPrincipal.h"
 #include "FrmSelecionaPeriodo.h"
 #include "Inicio.h"
+#include "Janelas.h"
 #include "Rotinas.h"
 #include "locale/Regional.h"
 #include "report/Formula.h"
@@ -70,6 +71,21 @@ data::Value le_numero(const char *consulta, const QList<data::Value> &valores, Q
     return v;
 }
 
+// The values of the first row of `consulta` for the key `codigo`, read on rs;
+// null values where there is none, or where the database refused (the user
+// has been told).
+QList<data::Value> le_registro(const char *consulta, int codigo, int colunas)
+{
+    QList<data::Value> valores(colunas);
+    if (!abre_registro(rs, data::SqlStatement(consulta, {codigo})))
+        return valores;
+    if (!rs.eof())
+        for (int i = 0; i < colunas; ++i)
+            valores[i] = rs.field(i);
+    rs.close();
+    return valores;
+}
+
 // Reports 003 and 004 take the same formulas and select the rows whose `coluna` lies in the period.
 void prepara_contas(int numero, const QString &coluna, const QString &data_base, const QString &data_teto)
 {
@@ -112,6 +128,12 @@ void prepara_extrato_servico_tecnico(const QString &data_base, const QString &da
     cr().formulas[1] = report::formula(QStringLiteral("NomeEmpresa="), nome_empresa);
     cr().formulas[2] = formula_periodo(data_base, data_teto);
     cr().formulas[3] = report::formula(QStringLiteral("Rodape="), rodape);
+    // The technician heads the report from the record, so a period without services names them too.
+    const QList<data::Value> tecnico =
+        le_registro("select cfantasia, ncomissao from tecnico where ncodigo = ?", codigo_tecnico, 2);
+    cr().formulas[4] = report::formula(QStringLiteral("Tecnico="), tecnico[0].toString());
+    cr().formulas[5] = report::formula(QStringLiteral("Comissao="),
+                                       tecnico[1].isNull() ? QString() : regional::number(tecnico[1].toDecimal()));
     cr().selectionFormula = selecao_periodo(QStringLiteral("servico_por_tecnico.data"), data_base, data_teto)
                             + QStringLiteral(" and {servico_por_tecnico.codigo_tecnico}=")
                             + QString::number(codigo_tecnico);
@@ -150,6 +172,9 @@ void prepara_servico_cliente(int codigo_cliente)
     cr().reportFileName = arquivo_relatorio(8);
     cr().formulas[0] = report::formula(QStringLiteral("NomeEmpresa="), nome_empresa);
     cr().formulas[1] = report::formula(QStringLiteral("Rodape="), rodape);
+    // The client heads the report from the record, so a client without services is named too.
+    const QList<data::Value> cliente = le_registro("select cfantasia from cliente where ncodigo = ?", codigo_cliente, 1);
+    cr().formulas[2] = report::formula(QStringLiteral("Cliente="), cliente[0].toString());
     cr().selectionFormula = QStringLiteral("{servico_por_tecnico.codigo_cliente} = ") + QString::number(codigo_cliente);
 }
 

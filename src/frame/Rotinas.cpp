@@ -180,6 +180,11 @@ void centraliza_form(QWidget *janela)
                  area.y() + (area.height() - externo.height()) / 2);
 }
 
+void avisa(const QString &texto)
+{
+    msg::box(texto, msg::Buttons::Ok, msg::Icon::Information, titulo());
+}
+
 void registro_nao_localizado(QLineEdit *caixa)
 {
     msg::box(QStringLiteral("Registro não localizado!"), msg::Buttons::Ok, msg::Icon::Information, titulo());

@@ -102,6 +102,9 @@ QString proper_case(const QString &texto);
 // proper-cased, anywhere in the column; an empty filter finds every text.
 data::Value padrao_contem(const QString &filtro);
 
+// A message box with the information icon, OK and the program's title ("Informe o cliente!").
+void avisa(const QString &texto);
+
 // Resets the main window's report control before a print-out: its setting 24
 // to 0, formulas 0 to 9 and the record selection empty, so that no report
 // inherits them from the one before.

@@ -25,11 +25,6 @@ QString dinheiro(const data::Recordset &registro, const char16_t *coluna)
     return regional::currency(registro.field(coluna).toDecimal());
 }
 
-void avisa(const QString &texto)
-{
-    forms::msg::box(texto, forms::msg::Buttons::Ok, forms::msg::Icon::Information, QString::fromUtf8(TituloAplicacao));
-}
-
 void destaca(QLineEdit *caixa)
 {
     QPalette cores = caixa->palette();

@@ -23,9 +23,6 @@ QStringList formas_pagamento();
 // The amount in the current row's `coluna`, as money ("R$ 1.234,50").
 QString dinheiro(const data::Recordset &registro, const char16_t *coluna);
 
-// A message box with the information icon and the program's title.
-void avisa(const QString &texto);
-
 // A box that shows an amount to be seen at once: yellow background, bold.
 void destaca(QLineEdit *caixa);
 

@@ -26,12 +26,6 @@ const char *const CopiaItens =
     "insert into item_ordem (ncodigo, nordem, nequipamento_cliente, cservico, nvalor, ntecnico) "
     "select 0, ?, nequipamento_cliente, cservico, nvalor, ? from item_orcamento where norcamento = ?";
 
-void avisa(const QString &texto)
-{
-    forms::msg::box(texto, forms::msg::Buttons::Ok, forms::msg::Icon::Information,
-                    QString::fromUtf8(TituloAplicacao));
-}
-
 JanelaDocumento::Configuracao configuracao()
 {
     using C = JanelaDocumento::CampoItem;

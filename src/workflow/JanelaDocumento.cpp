@@ -42,11 +42,6 @@ const char *const MaquinasDoCliente =
     "where equipamento_cliente.ncliente = ? "
     "order by equipamento.cdescricao, equipamento_cliente.cidentificacao";
 
-void avisa(const QString &texto)
-{
-    msg::box(texto, msg::Buttons::Ok, msg::Icon::Information, Titulo);
-}
-
 // The price box selects its whole text when it gets the focus, however it
 // gets it (what is typed then replaces the amount), and shows its text as
 // money when the focus leaves it for another control of the window.

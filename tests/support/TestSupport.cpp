@@ -11,6 +11,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QPointer>
+#include <QProcess>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -330,6 +331,31 @@ bool centrada(const QWidget *janela)
 {
     const QPoint fora = janela->screen()->geometry().center() - janela->frameGeometry().center();
     return qAbs(fora.x()) <= 1 && qAbs(fora.y()) <= 1;
+}
+
+QString textoPdf(const QString &pdf, int pagina)
+{
+    QStringList args{QStringLiteral("-layout")};
+    if (pagina > 0)
+        args << QStringLiteral("-f") << QString::number(pagina) << QStringLiteral("-l") << QString::number(pagina);
+    args << pdf << QStringLiteral("-");
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), args);
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return QStringLiteral("<pdftotext falhou: %1>").arg(QString::fromUtf8(p.readAllStandardError()));
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QString emOrdem(const QString &texto, const QStringList &partes)
+{
+    qsizetype de = 0;
+    for (const QString &p : partes) {
+        const qsizetype i = texto.indexOf(p, de);
+        if (i < 0)
+            return QStringLiteral("missing or out of order: \"%1\" in:\n%2").arg(p, texto);
+        de = i + p.size();
+    }
+    return QString();
 }
 
 } // namespace testing

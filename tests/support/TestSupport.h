@@ -175,6 +175,20 @@ int insereMaquina(int cliente, int equipamento, const QString &identificacao);
 // The window stands in the middle of the screen, as centraliza_form puts it.
 bool centrada(const QWidget *janela);
 
+// The text of a PDF as pdftotext -layout reads it (one page, or all with 0);
+// a message in angle brackets when it cannot be read.
+QString textoPdf(const QString &pdf, int pagina = 0);
+
+// Empty when every text is in `texto`, each after the one before; otherwise
+// what is missing or out of place, with the text.
+QString emOrdem(const QString &texto, const QStringList &partes);
+
 } // namespace testing
 
 #define QVERIFY_BOXES(script) QVERIFY2((script).ok(), qPrintable((script).problems()))
+
+#define QVERIFY_EM_ORDEM(texto, ...)                                                                               \
+    do {                                                                                                           \
+        const QString problema = testing::emOrdem(texto, __VA_ARGS__);                                             \
+        QVERIFY2(problema.isEmpty(), qPrintable(problema));                                                        \
+    } while (false)
