@@ -63,6 +63,14 @@ void item(int ordem, int maquina, const QString &servico, const char *valor, int
            {ordem, maquina, servico, reais(valor), tecnico});
 }
 
+// MIRVANTA_REPORT_OUT keeps a picture of the window there, to look at.
+void guarda(QWidget *janela, const QString &nome)
+{
+    const QString pasta = qEnvironmentVariable("MIRVANTA_REPORT_OUT");
+    if (!pasta.isEmpty())
+        janela->grab().save(QDir(pasta).filePath(nome + QStringLiteral(".png")));
+}
+
 // Answers the modal window that opens next with `passo`, and closes it if the step left it open.
 void quandoAbrir(std::function<void(QWidget *)> passo, QString *aberta = nullptr)
 {
@@ -218,6 +226,7 @@ void TestServicoMaquina::pickerListsTheClientsMachinesByType()
     QCOMPARE(g->textMatrix(3, 1), QStringLiteral("Notebook"));
     QCOMPARE(g->textMatrix(3, 2), QStringLiteral("Dell 14 série BR-77"));
     QCOMPARE(g->rows(), 12);
+    guarda(picker().window(), QStringLiteral("FrmConsEquipamentoCliente"));
     QCOMPARE(foco(), static_cast<QWidget *>(g));
     QVERIFY_BOXES(boxes);
 }
@@ -387,7 +396,7 @@ void TestServicoMaquina::historyListsOnlyThatMachine()
     forms::Grid *g = ctl<forms::Grid>(historico(), "Grid1");
     QCOMPARE(g->rows(), 17);
     const QStringList titulos{"Número", "Data", "Serviço", "Valor"};
-    const QList<int> larguras{1100, 1100, 7000, 1300};
+    const QList<int> larguras{1100, 1250, 6850, 1300};
     for (int c = 0; c < 4; ++c) {
         QCOMPARE(g->textMatrix(0, c), titulos[c]);
         QCOMPARE(g->colWidth(c), larguras[c]);
@@ -409,6 +418,7 @@ void TestServicoMaquina::historyListsOnlyThatMachine()
             QCOMPARE(g->textMatrix(l + 1, c + 1), linhas[l][c]);
     QCOMPARE(g->rows(), 17);
     QCOMPARE(foco(), static_cast<QWidget *>(g));
+    guarda(historico().window(), QStringLiteral("FrmConsultaServicoMaquina"));
     QVERIFY_BOXES(boxes);
 }
 
@@ -652,7 +662,8 @@ void TestServicoMaquina::historyPrintsReport005()
     QCOMPARE(cr().setting24, 0);
 
     QTemporaryDir pasta;
-    const QString pdf = pasta.filePath(QStringLiteral("005.pdf"));
+    const QString fora = qEnvironmentVariable("MIRVANTA_REPORT_OUT");
+    const QString pdf = fora.isEmpty() ? pasta.filePath(QStringLiteral("005.pdf")) : QDir(fora).filePath(QStringLiteral("005.pdf"));
     cr().exportPdf(pdf);
     const QString texto = textoPdf(pdf).simplified();
     const QString o1 = QString::number(m_o1), o2 = QString::number(m_o2);

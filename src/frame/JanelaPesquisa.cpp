@@ -38,6 +38,17 @@ QLineEdit *JanelaPesquisa::filtro(QWidget *janela, QBoxLayout *linha, const QStr
     return box;
 }
 
+QPushButton *JanelaPesquisa::botaoLinha(QWidget *janela, QBoxLayout *linha, const QString &nome,
+                                        const QString &texto)
+{
+    auto *b = new QPushButton(texto, janela);
+    b->setObjectName(nome);
+    b->setMinimumWidth(twips(1300));
+    if (linha)
+        linha->addWidget(b);
+    return b;
+}
+
 void JanelaPesquisa::build(QWidget *window)
 {
     auto *corpo = cria_moldura(window, m_cfg.cabecalho, QStringLiteral("system-search"),
@@ -73,11 +84,8 @@ void JanelaPesquisa::build(QWidget *window)
 
     auto *botoes = new QHBoxLayout;
     botoes->setSpacing(8);
-    auto botao = [window](const QString &nome, const QString &texto) {
-        auto *b = new QPushButton(texto, window);
-        b->setObjectName(nome);
-        b->setMinimumWidth(twips(1300));
-        return b;
+    auto botao = [this, window](const QString &nome, const QString &texto) {
+        return botaoLinha(window, nullptr, nome, texto);
     };
     if (m_cfg.devolveCodigo)
         botaoAceitar = botao(m_cfg.nomeAceitar, QStringLiteral("&Aceitar"));

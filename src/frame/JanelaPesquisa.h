@@ -112,6 +112,9 @@ protected:
     // The search button checks the filters first: false (the user has been told) searches nothing.
     virtual bool confereFiltros() { return true; }
 
+    // A row button of the window's bottom bar, as wide as the others, added to `linha`.
+    QPushButton *botaoLinha(QWidget *janela, QBoxLayout *linha, const QString &nome, const QString &texto);
+
     // A filter box with its label above it; `largura` in twips, 0 to share the row.
     QLineEdit *filtro(QWidget *janela, QBoxLayout *linha, const QString &nome, const QString &rotulo,
                       int largura = 0);

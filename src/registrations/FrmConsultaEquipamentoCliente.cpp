@@ -50,11 +50,8 @@ void FrmConsultaEquipamentoCliente::abreCadastro(int codigo)
 
 void FrmConsultaEquipamentoCliente::criaBotoesLinha(QWidget *janela, QBoxLayout *linha)
 {
-    Command1 = new QPushButton(QStringLiteral("&Inclur"), janela);
-    Command1->setObjectName(QStringLiteral("Command1"));
-    Command1->setMinimumWidth(forms::twips(1300));
+    Command1 = botaoLinha(janela, linha, QStringLiteral("Command1"), QStringLiteral("&Inclur"));
     connect(Command1, &QPushButton::clicked, this, &FrmConsultaEquipamentoCliente::Command1_Click);
-    linha->addWidget(Command1);
 }
 
 void FrmConsultaEquipamentoCliente::formLoad()

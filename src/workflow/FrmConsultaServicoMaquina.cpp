@@ -25,9 +25,10 @@ JanelaPesquisa::Configuracao configuracao()
     c.cabecalho = QStringLiteral("Serviços por equipamento");
     c.colunas = {
         Coluna{QStringLiteral("Número"), 1100, Qt::AlignCenter, QStringLiteral("codigo")},
-        Coluna{QStringLiteral("Data"), 1100, Qt::AlignCenter, QStringLiteral("data"),
+        // Wide enough for a whole dd/mm/yyyy in the desktop's type, taken from the service's width.
+        Coluna{QStringLiteral("Data"), 1250, Qt::AlignCenter, QStringLiteral("data"),
                [](const data::Value &v) { return regional::shortDate(v.toDate()); }},
-        Coluna{QStringLiteral("Serviço"), 7000, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("servico")},
+        Coluna{QStringLiteral("Serviço"), 6850, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("servico")},
         Coluna{QStringLiteral("Valor"), 1300, Qt::AlignCenter, QStringLiteral("valor"),
                [](const data::Value &v) { return regional::currency(v.toDecimal()); }},
     };
@@ -137,11 +138,8 @@ void FrmConsultaServicoMaquina::abreCadastro(int codigo)
 
 void FrmConsultaServicoMaquina::criaBotoesLinha(QWidget *janela, QBoxLayout *linha)
 {
-    Command4 = new QPushButton(QStringLiteral("&Imprimir"), janela);
-    Command4->setObjectName(QStringLiteral("Command4"));
-    Command4->setMinimumWidth(forms::twips(1300));
+    Command4 = botaoLinha(janela, linha, QStringLiteral("Command4"), QStringLiteral("&Imprimir"));
     connect(Command4, &QPushButton::clicked, this, &FrmConsultaServicoMaquina::imprime);
-    linha->addWidget(Command4);
 }
 
 void FrmConsultaServicoMaquina::formLoad()
