@@ -118,6 +118,7 @@ private slots:
     void historyPickerChoiceFillsTheBoxes_data();
     void historyPickerChoiceFillsTheBoxes();
     void historyKeys();
+    void historyRefusedListingIsTold();
     void historyPrintsReport005();
     void historyReportOfMachineWithoutServices();
     void mainWindowOpensTheHistory();
@@ -625,6 +626,24 @@ void TestServicoMaquina::historyKeys()
     QTest::keyClick(foco(), Qt::Key_Escape);
     QTRY_VERIFY(!historico().isLoaded());
     QVERIFY_BOXES(boxes);
+}
+
+// The view is gone (a database of another version, say): the database's
+// message through the error translation, and the window goes on, its list empty.
+void TestServicoMaquina::historyRefusedListingIsTold()
+{
+    mostra(historico());
+    informaMaquina(m_dell);
+    conexao.execute(data::SqlStatement("drop view servico_equipamento"));
+    BoxScript boxes;
+    boxes.expectContaining(QStringLiteral("SERVICO_EQUIPAMENTO"));
+    QTest::mouseClick(ctl<QPushButton>(historico(), "Command5"), Qt::LeftButton);
+    QVERIFY_BOXES(boxes);
+    QVERIFY(historico().window()->isVisible());
+    forms::Grid *g = ctl<forms::Grid>(historico(), "Grid1");
+    QVERIFY(listados(g).isEmpty());
+    QCOMPARE(g->rows(), 17);
+    QVERIFY(ctl<QPushButton>(historico(), "Command5")->isEnabled());
 }
 
 void TestServicoMaquina::historyPrintsReport005()
