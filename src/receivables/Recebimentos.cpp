@@ -1,7 +1,6 @@
 #include "Recebimentos.h"
 
 #include "data/Recordset.h"
-#include "forms/MessageBox.h"
 #include "frame/Inicio.h"
 #include "locale/Regional.h"
 
