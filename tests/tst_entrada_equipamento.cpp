@@ -117,6 +117,7 @@ private slots:
     void init()
     {
         ProgramTest::init();
+        cr().reportFileName.clear(); // what an earlier test printed
         m_ze = insereCliente(QStringLiteral("Oficina do Zé"));
         m_maria = insereCliente(QStringLiteral("Maria D'Ávila"));
     }

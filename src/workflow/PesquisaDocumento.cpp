@@ -98,6 +98,8 @@ QWidget *PesquisaDocumento::alvoF5() const
 
 void PesquisaDocumento::formLoad()
 {
+    // The list has no tab stop; "Mostrar" and a click still put the focus there.
+    Grid1->setFocusPolicy(Qt::ClickFocus);
     JanelaPesquisa::formLoad();
     m_carregada = true;
 }
