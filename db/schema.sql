@@ -18,8 +18,9 @@
  * - Text columns default to '' and numbers to 0, because placeholder rows
  *   leave most columns unset and the windows read them as text.
  * - Deleting a row that others still refer to fails with SQLCODE -530
- *   (foreign keys); item, property and settlement rows go with their parent
- *   (on delete cascade).
+ *   (foreign keys); item and property rows go with their parent (on delete
+ *   cascade). Settlements do not: an instalment that was paid, even in part,
+ *   cannot be deleted.
  * - Business rules raise e_regra; the text for the user sits between
  *   {ini} markers.
  *
@@ -289,7 +290,8 @@ create table conta_receber (
 );
 
 /*
- * Settlements of an instalment; they go with it.
+ * Settlements of an instalment. While it has any, the instalment cannot be
+ * deleted (-530): a payment received is never lost with it.
  * nforma_pagto: 0 Dinheiro, 1 Cheque, 2 Cartão de crédito, 3 Cartão de débito, 4 Outros.
  * ctipo_baixa: 'I' full, 'P' partial.
  */
@@ -305,7 +307,7 @@ create table baixa_conta_receber (
     ddata_baixa         timestamp,
     constraint pk_baixa_conta_receber primary key (ncodigo),
     constraint fk_baixa_conta_receber foreign key (nconta_receber)
-        references conta_receber (ncodigo) on delete cascade
+        references conta_receber (ncodigo)
 );
 
 /* ------------------------------------------------------------------ */

@@ -7,6 +7,7 @@
 #include "frame/FrmPrincipal.h"
 #include "frame/Inicio.h"
 #include "frame/Rotinas.h"
+#include "workflow/ImprimeOrdem.h"
 #include "locale/Regional.h"
 #include "report/Formula.h"
 #include "report/PreviewWindow.h"
@@ -117,30 +118,6 @@ Decimal reais(const char *plain)
     if (!Decimal::parse(QString::fromLatin1(plain), &d))
         qFatal("not a decimal: %s", plain);
     return d;
-}
-
-// The due-date list of the printed order, built as the print routine builds it.
-QString vencimentos(int ordem)
-{
-    QString lista;
-    const auto t = conexao.query(data::SqlStatement(
-        "select dvencimento, nvalor_parcela from conta_receber where nordem = ?", {ordem}));
-    for (const auto &r : t->rows)
-        lista += QStringLiteral(" Vencimento: ") + regional::shortDate(r[0].toDate()) + QStringLiteral(" Valor: ")
-                 + regional::currency(r[1].toDecimal()) + QStringLiteral(" || ");
-    if (!lista.isEmpty())
-        lista.chop(4);
-    return lista.trimmed();
-}
-
-// The launch sequence of the printed service order.
-void preparaOrdem(int ordem)
-{
-    limpa_relatorio();
-    cr().reportFileName = arquivo_relatorio(2);
-    cr().selectionFormula = QStringLiteral("{view_ordem.codigo_ordem}=") + QString::number(ordem);
-    cr().formulas[1] = report::formula(QStringLiteral("Rodape="), rodape);
-    cr().formulas[2] = report::formula(QStringLiteral("Vencimentos="), vencimentos(ordem));
 }
 
 // A report over one view that lists one column, for the selection tests.
@@ -538,7 +515,7 @@ void TestRelatorio::apostropheInFormulaPrints()
     const Cadastro c = cadastra();
     const int ordem = insereOrdem(c, QDate(2013, 4, 26));
     insereItem(c, ordem, QStringLiteral("Troca do rolo"), Decimal::fromInt(80));
-    preparaOrdem(ordem);
+    QVERIFY(prepara_ordem(ordem));
     QVERIFY(cr().formulas[1].contains(QStringLiteral("D''Ávila")));
     const QString text = imprime(QStringLiteral("apostrofo.pdf"));
     QVERIFY2(text.contains(QStringLiteral("Oficina do Zé D'Ávila - Rua das Flores, 100")), qPrintable(text));
@@ -592,7 +569,7 @@ void TestRelatorio::serviceOrderRenderedToPdf()
     insereItem(c, ordem, QStringLiteral("Revisão geral"), reais("65.5"));
     insereParcela(ordem, QStringLiteral("1/2"), reais("650"), QDate(2013, 5, 26));
     insereParcela(ordem, QStringLiteral("2/2"), reais("650"), QDate(2013, 6, 26));
-    preparaOrdem(ordem);
+    QVERIFY(prepara_ordem(ordem));
     const QString out = pdf(QStringLiteral("002.pdf"));
     cr().exportPdf(out);
     QCOMPARE(paginasPdf(out), 1);
@@ -631,7 +608,7 @@ void TestRelatorio::serviceOrderWithoutInstalmentsOrItems()
 {
     const Cadastro c = cadastra();
     const int ordem = insereOrdem(c, QDate(2013, 4, 26));
-    preparaOrdem(ordem);
+    QVERIFY(prepara_ordem(ordem));
     QCOMPARE(cr().formulas[2], QStringLiteral("Vencimentos=''"));
     const QString text = imprime(QStringLiteral("vazia.pdf"));
     QVERIFY2(text.contains(QStringLiteral("Nº %1").arg(ordem)), qPrintable(text));
@@ -645,7 +622,7 @@ void TestRelatorio::serviceOrderDeletedElsewherePrintsEmptyForm()
     const Cadastro c = cadastra();
     const int ordem = insereOrdem(c, QDate(2013, 4, 26));
     insereItem(c, ordem, QStringLiteral("Revisão"), Decimal::fromInt(50));
-    preparaOrdem(ordem);
+    QVERIFY(prepara_ordem(ordem));
     // Another workstation deletes the order before the report reads it.
     {
         data::Connection outra;
@@ -679,7 +656,7 @@ void TestRelatorio::longTextsWrapAndLongReportBreaksIntoPages()
         insereItem(c, ordem, QStringLiteral("Serviço número %1").arg(i), Decimal::fromInt(i));
     for (int i = 1; i <= 12; ++i)
         insereParcela(ordem, QStringLiteral("%1/12").arg(i), reais("152.5"), QDate(2013, 4, 26).addMonths(i));
-    preparaOrdem(ordem);
+    QVERIFY(prepara_ordem(ordem));
     const QString out = pdf(QStringLiteral("longa.pdf"));
     cr().exportPdf(out);
     const int paginas = paginasPdf(out);
@@ -710,7 +687,7 @@ void TestRelatorio::previewPagesAndZooms()
     const int ordem = insereOrdem(c, QDate(2013, 4, 26));
     for (int i = 1; i <= 70; ++i)
         insereItem(c, ordem, QStringLiteral("Serviço %1").arg(i), Decimal::fromInt(i));
-    preparaOrdem(ordem);
+    QVERIFY(prepara_ordem(ordem));
     const int total = cr().document()->pageCount();
     QVERIFY(total >= 3);
     testing::BoxScript boxes;
@@ -753,7 +730,7 @@ void TestRelatorio::previewExportsPdfThroughFileDialog()
     const int ordem = insereOrdem(c, QDate(2013, 4, 26));
     insereItem(c, ordem, QStringLiteral("Troca do fusor"), reais("310.9"));
     insereParcela(ordem, QStringLiteral("1/1"), reais("310.9"), QDate(2013, 4, 26));
-    preparaOrdem(ordem);
+    QVERIFY(prepara_ordem(ordem));
     const QString out = pdf(QStringLiteral("exportado.pdf"));
     testing::BoxScript boxes;
     bool nativo = true;
@@ -779,7 +756,7 @@ void TestRelatorio::exportAsksBeforeReplacing()
     const Cadastro c = cadastra();
     const int ordem = insereOrdem(c, QDate(2013, 4, 26));
     insereItem(c, ordem, QStringLiteral("Troca do fusor"), reais("310.9"));
-    preparaOrdem(ordem);
+    QVERIFY(prepara_ordem(ordem));
     const QString out = pdf(QStringLiteral("existente.pdf"));
     escreve(out, QStringLiteral("anterior"));
     const QString pergunta = QStringLiteral("O arquivo %1 já existe. Deseja substituí-lo?").arg(out);
@@ -802,7 +779,7 @@ void TestRelatorio::exportToUnwritableFolderSaysSo()
 {
     const Cadastro c = cadastra();
     const int ordem = insereOrdem(c, QDate(2013, 4, 26));
-    preparaOrdem(ordem);
+    QVERIFY(prepara_ordem(ordem));
     const auto doc = cr().document();
     try {
         doc->writePdf(QStringLiteral("/nao/existe/esta/pasta/x.pdf"));
@@ -827,7 +804,7 @@ void TestRelatorio::previewPrintsThroughPrintDialog()
     const Cadastro c = cadastra();
     const int ordem = insereOrdem(c, QDate(2013, 4, 26));
     insereItem(c, ordem, QStringLiteral("Serviço impresso"), Decimal::fromInt(99));
-    preparaOrdem(ordem);
+    QVERIFY(prepara_ordem(ordem));
     const QString out = pdf(QStringLiteral("impresso.pdf"));
     testing::BoxScript boxes;
     bool dialogo = false;
@@ -889,7 +866,7 @@ void TestRelatorio::failuresGiveMessage()
     QCOMPARE(boxes.shown().first().icon, forms::msg::Icon::Information);
     QCOMPARE(boxes.shown().first().title, QStringLiteral("Quendra - Tivarel"));
     // The program goes on: the next report prints.
-    preparaOrdem(insereOrdem(cadastra(), QDate(2013, 4, 26)));
+    QVERIFY(prepara_ordem(insereOrdem(cadastra(), QDate(2013, 4, 26))));
     QVERIFY(naJanela([](report::PreviewWindow *) {}));
     QVERIFY_BOXES(boxes);
 }
@@ -937,7 +914,7 @@ void TestRelatorio::badReportFileNamesItsLine()
 
 void TestRelatorio::databaseFailureGivesMessage()
 {
-    preparaOrdem(insereOrdem(cadastra(), QDate(2013, 4, 26)));
+    QVERIFY(prepara_ordem(insereOrdem(cadastra(), QDate(2013, 4, 26))));
     conexao.close();
     testing::BoxScript boxes;
     boxes.expectContaining(QStringLiteral("Os dados do relatório 002.rpt não puderam ser lidos do banco de dados."));
