@@ -582,6 +582,32 @@ void TestPesquisaDocumentos::orderPrintOnlyWhenConcluded()
     QCOMPARE(boxes.shown().first().icon, forms::msg::Icon::Information);
     QCOMPARE(boxes.shown().first().title, QStringLiteral("Quendra - Tivarel"));
     QVERIFY(cr().reportFileName.isEmpty());
+    // A concluded order: the printed order's own question, and on "Sim" report 002 of that order.
+    define_pasta_programa(banco().folder());
+    QDir().mkpath(banco().folder() + QStringLiteral("/relatorio"));
+    QVERIFY(QFile::copy(QStringLiteral(MIRVANTA_SOURCE_DIR "/relatorio/002.rpt"),
+                        banco().folder() + QStringLiteral("/relatorio/002.rpt")));
+    boxes.expect(QStringLiteral("Deseja emitir a ordem de serviço?"), Answer::No)
+        .expect(QStringLiteral("Deseja emitir a ordem de serviço?"), Answer::Yes);
+    clicaLinha(grade(), 1);
+    QTest::mouseClick(botao("Command6"), Qt::LeftButton);
+    QVERIFY(cr().reportFileName.isEmpty());
+    bool aberto = false;
+    QTimer::singleShot(0, [&] {
+        for (int i = 0; i < 300; ++i) {
+            QWidget *m = QApplication::activeModalWidget();
+            if (m && m->objectName() == QLatin1String("ModuloRelatorios")) {
+                aberto = true;
+                m->close();
+                return;
+            }
+            QTest::qWait(10);
+        }
+    });
+    QTest::mouseClick(botao("Command6"), Qt::LeftButton);
+    QVERIFY_BOXES(boxes);
+    QVERIFY(aberto);
+    QCOMPARE(cr().selectionFormula, QStringLiteral("{view_ordem.codigo_ordem}=%1").arg(m_doZe));
 }
 
 void TestPesquisaDocumentos::orderStillInUseIsNotDeleted()

@@ -1,6 +1,7 @@
 #include "FrmConsultaOrdem.h"
 
 #include "FrmOrdem.h"
+#include "ImprimeOrdem.h"
 #include "forms/Grid.h"
 #include "forms/MessageBox.h"
 #include "frame/Inicio.h"
@@ -9,9 +10,6 @@
 namespace {
 
 const QString Sim = QStringLiteral("Sim");
-
-// TEMPORARY until the printed order lands.
-void imprime_ordem(const QString &) {}
 
 JanelaPesquisa::Configuracao configuracao()
 {
@@ -59,5 +57,5 @@ void FrmConsultaOrdem::Command6_Click()
                         forms::msg::Buttons::Ok, forms::msg::Icon::Information, QString::fromUtf8(TituloAplicacao));
         return;
     }
-    imprime_ordem(codigoAtual());
+    imprime_ordem(codigoAtual().toInt());
 }
