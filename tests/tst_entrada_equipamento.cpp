@@ -4,6 +4,7 @@
 // and the receipt question after the window is prepared, the ways out, a save
 // the database refuses, and the receipt itself read back from its PDF.
 
+#include "RoteiroJanelas.h"
 #include "TestSupport.h"
 #include "forms/Grid.h"
 #include "frame/FrmPrincipal.h"
@@ -652,28 +653,18 @@ void TestEntradaEquipamento::receiptPrintsTheIntake()
     conexao.execute(data::SqlStatement("update estabelecimento set cfantasia = ? where ncodigo = 1",
                                        {QStringLiteral("Oficina Conserta Tudo")}));
     forms::instance<FrmPrincipal>().load(); // reads the shop's name and the footer
+    // Another intake, whose item must not show on this receipt.
+    insereItem(insereEntrada(m_ze), QStringLiteral("Outro equipamento"), QStringLiteral("Outro problema"));
     const QString pdf = banco().folder() + QStringLiteral("/001.pdf");
     QString texto;
-    forms::msg::setResponder([&](const forms::msg::Box &b) {
-        if (b.text != Comprovante)
-            return forms::msg::Response{Answer::Yes, {}};
-        // The preview opens once the answer is given: read it, then close it.
-        QTimer::singleShot(0, [&] {
-            QWidget *preview = nullptr;
-            for (int i = 0; i < 300 && !preview; ++i) {
-                QWidget *m = QApplication::activeModalWidget();
-                if (m && m->objectName() == QLatin1String("ModuloRelatorios"))
-                    preview = m;
-                else
-                    QTest::qWait(10);
-            }
-            if (!preview)
-                return;
-            cr().exportPdf(pdf);
-            texto = textoPdf(pdf).simplified();
-            preview->close();
-        });
-        return forms::msg::Response{Answer::Yes, {}};
+    BoxScript boxes;
+    boxes.expect(Gravar, Answer::Yes).expect(Comprovante, Answer::Yes);
+    // The preview: the receipt as it shows it, read back from its PDF.
+    RoteiroJanelas roteiro;
+    roteiro.quando(QStringLiteral("ModuloRelatorios"), [&](QWidget *previa) {
+        cr().exportPdf(pdf);
+        texto = textoPdf(pdf).simplified();
+        previa->close();
     });
     abreNovo();
     const int k = chave();
@@ -686,7 +677,9 @@ void TestEntradaEquipamento::receiptPrintsTheIntake()
         digitaItem(QStringLiteral("Notebook Dell Inspiron"), QStringLiteral("Não liga"));
         digitaItem(QStringLiteral("Impressora HP 1020"), QStringLiteral("Mancha o papel"));
     }
-    grava();
+    roteiro.executa(grava);
+    QVERIFY_BOXES(boxes);
+    QCOMPARE(roteiro.abertas(), QStringList{QStringLiteral("ModuloRelatorios")});
     QCOMPARE(cr().selectionFormula, QStringLiteral("{entrada_equipamento.ncodigo}=%1").arg(k));
     QCOMPARE(cr().formulas[0], QStringLiteral("Numero='%1 - N.º %2'").arg(hoje).arg(k));
     QCOMPARE(cr().formulas[1], QStringLiteral("Rodape='%1'").arg(rodape));
@@ -726,19 +719,16 @@ void TestEntradaEquipamento::mainWindowOpensANewIntake()
     QVERIFY(acao);
     QVERIFY(acao->isEnabled());
     entrada().binclusao = false;
-    QString aberta;
     bool novo = false;
     int placeholders = -1;
-    QTimer::singleShot(0, [&] {
-        QWidget *modal = modalAtivo();
-        aberta = modal ? modal->objectName() : QString();
+    RoteiroJanelas roteiro;
+    roteiro.quando(QStringLiteral("FrmEntradaEquipamento"), [&](QWidget *janela) {
         novo = entrada().binclusao;
         placeholders = conta(QStringLiteral("select count(*) from entrada_equipamento where ncliente = 1"));
-        if (modal)
-            modal->close();
+        janela->close();
     });
-    acao->trigger();
-    QCOMPARE(aberta, QStringLiteral("FrmEntradaEquipamento"));
+    roteiro.executa([acao] { acao->trigger(); });
+    QCOMPARE(roteiro.abertas(), QStringList{QStringLiteral("FrmEntradaEquipamento")});
     QVERIFY(novo);
     QCOMPARE(placeholders, 1);
     QCOMPARE(conta(QStringLiteral("select count(*) from entrada_equipamento")), 0);

@@ -6,6 +6,7 @@
 // window and back, "&Excluir" with its question, a failing search); then what
 // each has of its own: its columns, and "Imprimir".
 
+#include "RoteiroJanelas.h"
 #include "TestSupport.h"
 #include "forms/Grid.h"
 #include "frame/FrmPrincipal.h"
@@ -534,21 +535,10 @@ void TestPesquisaDocumentos::intakePrintHandsTheRowToTheReceipt()
     QVERIFY(cr().reportFileName.isEmpty());
     // "Sim": the receipt of that row, dated as the list shows it.
     boxes.expect(QStringLiteral("Deseja emitir o comprovante de entrada de equipamentos?"), Answer::Yes);
-    bool aberto = false;
-    QTimer::singleShot(0, [&] {
-        for (int i = 0; i < 300; ++i) {
-            QWidget *m = QApplication::activeModalWidget();
-            if (m && m->objectName() == QLatin1String("ModuloRelatorios")) {
-                aberto = true;
-                m->close();
-                return;
-            }
-            QTest::qWait(10);
-        }
-    });
-    QTest::mouseClick(botao("Command6"), Qt::LeftButton);
+    RoteiroJanelas previa; // the preview opens, and is closed at once
+    previa.executa([this] { QTest::mouseClick(botao("Command6"), Qt::LeftButton); });
     QVERIFY_BOXES(boxes);
-    QVERIFY(aberto);
+    QCOMPARE(previa.abertas(), QStringList{QStringLiteral("ModuloRelatorios")});
     QCOMPARE(cr().selectionFormula, QStringLiteral("{entrada_equipamento.ncodigo}=%1").arg(m_daMaria));
     QCOMPARE(cr().formulas[0], QStringLiteral("Numero='02/05/2013 - N.º %1'").arg(m_daMaria));
 }
@@ -592,21 +582,10 @@ void TestPesquisaDocumentos::orderPrintOnlyWhenConcluded()
     clicaLinha(grade(), 1);
     QTest::mouseClick(botao("Command6"), Qt::LeftButton);
     QVERIFY(cr().reportFileName.isEmpty());
-    bool aberto = false;
-    QTimer::singleShot(0, [&] {
-        for (int i = 0; i < 300; ++i) {
-            QWidget *m = QApplication::activeModalWidget();
-            if (m && m->objectName() == QLatin1String("ModuloRelatorios")) {
-                aberto = true;
-                m->close();
-                return;
-            }
-            QTest::qWait(10);
-        }
-    });
-    QTest::mouseClick(botao("Command6"), Qt::LeftButton);
+    RoteiroJanelas previa; // the preview opens, and is closed at once
+    previa.executa([this] { QTest::mouseClick(botao("Command6"), Qt::LeftButton); });
     QVERIFY_BOXES(boxes);
-    QVERIFY(aberto);
+    QCOMPARE(previa.abertas(), QStringList{QStringLiteral("ModuloRelatorios")});
     QCOMPARE(cr().selectionFormula, QStringLiteral("{view_ordem.codigo_ordem}=%1").arg(m_doZe));
 }
 
