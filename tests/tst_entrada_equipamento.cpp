@@ -345,7 +345,7 @@ void TestEntradaEquipamento::itemsAreStoredAsTyped()
     QCOMPARE(caixa("Text6")->text(), QString());
     // Pasted text may carry an apostrophe, and is cut at the column's width.
     cola(caixa("Text5"), QStringLiteral("Impressora d'Ávila"));
-    cola(caixa("Text6"), QString(1200, u'x'));
+    cola(caixa("Text6"), QString(1200, u'é'));
     QTest::mouseClick(botaoBarra(1), Qt::LeftButton);
     QVERIFY_BOXES(boxes);
     const auto linhas = conexao.query(data::SqlStatement(
@@ -354,7 +354,7 @@ void TestEntradaEquipamento::itemsAreStoredAsTyped()
     QCOMPARE(linhas->rows[0][0].toString(), QStringLiteral("notebook DELL  "));
     QCOMPARE(linhas->rows[0][1].toString(), QStringLiteral("Não liga; tela com listras"));
     QCOMPARE(linhas->rows[1][0].toString(), QStringLiteral("Impressora d'Ávila"));
-    QCOMPARE(linhas->rows[1][1].toString(), QString(1000, u'x'));
+    QCOMPARE(linhas->rows[1][1].toString(), QString(1000, u'é'));
     QCOMPARE(listados(grade()).size(), 2);
     QCOMPARE(grade()->textMatrix(1, 1), QStringLiteral("notebook DELL  "));
 }
