@@ -18,8 +18,9 @@
  * - Text columns default to '' and numbers to 0, because placeholder rows
  *   leave most columns unset and the windows read them as text.
  * - Deleting a row that others still refer to fails with SQLCODE -530
- *   (foreign keys); item, property and settlement rows go with their parent
- *   (on delete cascade).
+ *   (foreign keys); item and property rows go with their parent (on delete
+ *   cascade). Settlements do not: an instalment that was paid, even in part,
+ *   cannot be deleted.
  * - Business rules raise e_regra; the text for the user sits between
  *   {ini} markers.
  *
@@ -289,7 +290,8 @@ create table conta_receber (
 );
 
 /*
- * Settlements of an instalment; they go with it.
+ * Settlements of an instalment. While it has any, the instalment cannot be
+ * deleted (-530): a payment received is never lost with it.
  * nforma_pagto: 0 Dinheiro, 1 Cheque, 2 Cartão de crédito, 3 Cartão de débito, 4 Outros.
  * ctipo_baixa: 'I' full, 'P' partial.
  */
@@ -305,7 +307,7 @@ create table baixa_conta_receber (
     ddata_baixa         timestamp,
     constraint pk_baixa_conta_receber primary key (ncodigo),
     constraint fk_baixa_conta_receber foreign key (nconta_receber)
-        references conta_receber (ncodigo) on delete cascade
+        references conta_receber (ncodigo)
 );
 
 /* ------------------------------------------------------------------ */
@@ -710,6 +712,71 @@ join tecnico t on t.ncodigo = io.ntecnico
 join equipamento_cliente ec on ec.ncodigo = io.nequipamento_cliente
 join equipamento e on e.ncodigo = ec.nequipamento
 where o.ncliente <> 1;
+
+/*
+ * The receipt of an equipment intake (report 001): one row per item, the
+ * intake's header and its client repeated on each; an intake without items
+ * still gives one row, with null item columns. The report reads it under the
+ * name of the intake table, so that its selection is
+ * {entrada_equipamento.ncodigo}=N; ncodigo is the intake's key.
+ */
+create view view_comprovante_entrada (
+    ncodigo,
+    data,
+    hora,
+    codigo_cliente,
+    nome_cliente,
+    razao,
+    endereco,
+    bairro,
+    cidade,
+    uf,
+    cep,
+    fone,
+    cnpj,
+    solicitante,
+    obs,
+    item,
+    equipamento,
+    problema,
+    nome_empresa,
+    endereco_empresa,
+    bairro_empresa,
+    cidade_empresa,
+    uf_empresa,
+    fone_empresa
+) as
+select
+    en.ncodigo,
+    en.ddata,
+    en.thora,
+    en.ncliente,
+    c.cfantasia,
+    c.crazao,
+    c.cendereco,
+    c.cbairro,
+    ci.cnome,
+    ci.cuf,
+    c.ccep,
+    c.cfone,
+    c.ccnpj,
+    en.csolicitante,
+    en.cobs,
+    it.ncodigo,
+    it.cequipamento,
+    it.cproblema,
+    est.cfantasia,
+    est.cendereco,
+    est.cbairro,
+    ce.cnome,
+    ce.cuf,
+    est.cfone
+from entrada_equipamento en
+left join cliente c on c.ncodigo = en.ncliente
+left join cidade ci on ci.ncodigo = c.ncidade
+left join item_da_entrada it on it.nentrada_equipamento = en.ncodigo
+left join estabelecimento est on est.ncodigo = 1
+left join cidade ce on ce.ncodigo = est.ncidade;
 
 commit;
 

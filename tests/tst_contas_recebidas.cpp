@@ -377,6 +377,8 @@ void TestContasRecebidas::reopeningAnInstalmentDeletedElsewhere()
     listaTodas(3);
     data::Connection outra;
     banco().connectWorkstation(outra);
+    // An instalment with settlements goes only once they have gone.
+    outra.execute(data::SqlStatement("delete from baixa_conta_receber where nconta_receber = ?", {m_partes}));
     outra.execute(data::SqlStatement("delete from conta_receber where ncodigo = ?", {m_partes}));
     outra.close();
     QTest::mouseClick(botao("Command2"), Qt::LeftButton);

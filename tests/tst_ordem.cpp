@@ -300,14 +300,14 @@ void TestOrdem::openingANewOrder()
     QVERIFY(caixa("Text13")->isHidden());
     QCOMPARE(ordem().bInclusaoItem, true);
     QTRY_COMPARE(foco(), caixa("Text4"));
-    // The toolbar, and saving, which the next part of the work brings.
+    // The toolbar, and saving.
     QCOMPARE(botaoBarra(1)->text(), QStringLiteral("Confirmar"));
     QCOMPARE(botaoBarra(2)->text(), QStringLiteral("Excluir    "));
     QCOMPARE(botaoBarra(3)->text(), QStringLiteral("Cancelar "));
-    QVERIFY(!ctl<QPushButton>(ordem(), "Command5")->isEnabled());
+    QVERIFY(ctl<QPushButton>(ordem(), "Command5")->isEnabled());
 
     // The tab order, from the client code on.
-    const QStringList ordemTab = {"Text10", "Text3", "Command4", "Command1", "Text6", "Text7", "Command7", "Text9",
+    const QStringList ordemTab = {"Text10", "Text3", "Command4", "Command1", "Text6", "Text7", "Command5", "Command7", "Text9",
                                   "Check1", "Toolbar1_Button1", "Toolbar1_Button2", "Toolbar1_Button3", "Check2",
                                   "DTPicker1", "Text4"};
     for (const QString &nome : ordemTab) {

@@ -7,6 +7,7 @@
 #include "frame/FrmPrincipal.h"
 #include "frame/Inicio.h"
 #include "frame/Rotinas.h"
+#include "workflow/ImprimeOrdem.h"
 #include "locale/Regional.h"
 #include "report/Formula.h"
 #include "report/PreviewWindow.h"
@@ -33,11 +34,11 @@ Q_DECLARE_METATYPE(data::Value)
 using data::Decimal;
 using forms::msg::Answer;
 
+using testing::textoPdf;
+
 namespace {
 
 report::ReportControl &cr() { return forms::instance<FrmPrincipal>().cr; }
-
-using testing::textoPdf;
 
 // The text of the PDF with every run of blanks and line breaks made one blank.
 QString textoCorrido(const QString &pdf, int pagina = 0) { return textoPdf(pdf, pagina).simplified(); }
@@ -117,30 +118,6 @@ Decimal reais(const char *plain)
     if (!Decimal::parse(QString::fromLatin1(plain), &d))
         qFatal("not a decimal: %s", plain);
     return d;
-}
-
-// The due-date list of the printed order, built as the print routine builds it.
-QString vencimentos(int ordem)
-{
-    QString lista;
-    const auto t = conexao.query(data::SqlStatement(
-        "select dvencimento, nvalor_parcela from conta_receber where nordem = ?", {ordem}));
-    for (const auto &r : t->rows)
-        lista += QStringLiteral(" Vencimento: ") + regional::shortDate(r[0].toDate()) + QStringLiteral(" Valor: ")
-                 + regional::currency(r[1].toDecimal()) + QStringLiteral(" || ");
-    if (!lista.isEmpty())
-        lista.chop(4);
-    return lista.trimmed();
-}
-
-// The launch sequence of the printed service order.
-void preparaOrdem(int ordem)
-{
-    limpa_relatorio();
-    cr().reportFileName = arquivo_relatorio(2);
-    cr().selectionFormula = QStringLiteral("{view_ordem.codigo_ordem}=") + QString::number(ordem);
-    cr().formulas[1] = report::formula(QStringLiteral("Rodape="), rodape);
-    cr().formulas[2] = report::formula(QStringLiteral("Vencimentos="), vencimentos(ordem));
 }
 
 // A report over one view that lists one column, for the selection tests.
@@ -415,6 +392,9 @@ void TestRelatorio::selection_data()
         << "where cast(\"DATA_BAIXA\" as date) >= ? and cast(\"DATA_BAIXA\" as date) <= ?"
         << QList<data::Value>{QDate(2013, 1, 1), QDate(2013, 1, 31)};
     QTest::newRow("sem seleção") << "view_ordem" << "" << "" << QList<data::Value>{};
+    QTest::newRow("fonte com o nome da seleção (as)")
+        << "view_comprovante_entrada as entrada_equipamento" << "{entrada_equipamento.ncodigo}=15"
+        << "from \"VIEW_COMPROVANTE_ENTRADA\" where \"NCODIGO\" = ?" << QList<data::Value>{qint64(15)};
     QTest::newRow("nome da visão em maiúsculas") << "view_ordem" << "{VIEW_ORDEM.Codigo_Ordem}<=3"
                                                  << "where \"CODIGO_ORDEM\" <= ?" << QList<data::Value>{qint64(3)};
 }
@@ -535,7 +515,7 @@ void TestRelatorio::apostropheInFormulaPrints()
     const Cadastro c = cadastra();
     const int ordem = insereOrdem(c, QDate(2013, 4, 26));
     insereItem(c, ordem, QStringLiteral("Troca do rolo"), Decimal::fromInt(80));
-    preparaOrdem(ordem);
+    QVERIFY(prepara_ordem(ordem));
     QVERIFY(cr().formulas[1].contains(QStringLiteral("D''Ávila")));
     const QString text = imprime(QStringLiteral("apostrofo.pdf"));
     QVERIFY2(text.contains(QStringLiteral("Oficina do Zé D'Ávila - Rua das Flores, 100")), qPrintable(text));
@@ -589,7 +569,7 @@ void TestRelatorio::serviceOrderRenderedToPdf()
     insereItem(c, ordem, QStringLiteral("Revisão geral"), reais("65.5"));
     insereParcela(ordem, QStringLiteral("1/2"), reais("650"), QDate(2013, 5, 26));
     insereParcela(ordem, QStringLiteral("2/2"), reais("650"), QDate(2013, 6, 26));
-    preparaOrdem(ordem);
+    QVERIFY(prepara_ordem(ordem));
     const QString out = pdf(QStringLiteral("002.pdf"));
     cr().exportPdf(out);
     QCOMPARE(paginasPdf(out), 1);
@@ -628,7 +608,7 @@ void TestRelatorio::serviceOrderWithoutInstalmentsOrItems()
 {
     const Cadastro c = cadastra();
     const int ordem = insereOrdem(c, QDate(2013, 4, 26));
-    preparaOrdem(ordem);
+    QVERIFY(prepara_ordem(ordem));
     QCOMPARE(cr().formulas[2], QStringLiteral("Vencimentos=''"));
     const QString text = imprime(QStringLiteral("vazia.pdf"));
     QVERIFY2(text.contains(QStringLiteral("Nº %1").arg(ordem)), qPrintable(text));
@@ -642,7 +622,7 @@ void TestRelatorio::serviceOrderDeletedElsewherePrintsEmptyForm()
     const Cadastro c = cadastra();
     const int ordem = insereOrdem(c, QDate(2013, 4, 26));
     insereItem(c, ordem, QStringLiteral("Revisão"), Decimal::fromInt(50));
-    preparaOrdem(ordem);
+    QVERIFY(prepara_ordem(ordem));
     // Another workstation deletes the order before the report reads it.
     {
         data::Connection outra;
@@ -676,7 +656,7 @@ void TestRelatorio::longTextsWrapAndLongReportBreaksIntoPages()
         insereItem(c, ordem, QStringLiteral("Serviço número %1").arg(i), Decimal::fromInt(i));
     for (int i = 1; i <= 12; ++i)
         insereParcela(ordem, QStringLiteral("%1/12").arg(i), reais("152.5"), QDate(2013, 4, 26).addMonths(i));
-    preparaOrdem(ordem);
+    QVERIFY(prepara_ordem(ordem));
     const QString out = pdf(QStringLiteral("longa.pdf"));
     cr().exportPdf(out);
     const int paginas = paginasPdf(out);
@@ -707,7 +687,7 @@ void TestRelatorio::previewPagesAndZooms()
     const int ordem = insereOrdem(c, QDate(2013, 4, 26));
     for (int i = 1; i <= 70; ++i)
         insereItem(c, ordem, QStringLiteral("Serviço %1").arg(i), Decimal::fromInt(i));
-    preparaOrdem(ordem);
+    QVERIFY(prepara_ordem(ordem));
     const int total = cr().document()->pageCount();
     QVERIFY(total >= 3);
     testing::BoxScript boxes;
@@ -750,7 +730,7 @@ void TestRelatorio::previewExportsPdfThroughFileDialog()
     const int ordem = insereOrdem(c, QDate(2013, 4, 26));
     insereItem(c, ordem, QStringLiteral("Troca do fusor"), reais("310.9"));
     insereParcela(ordem, QStringLiteral("1/1"), reais("310.9"), QDate(2013, 4, 26));
-    preparaOrdem(ordem);
+    QVERIFY(prepara_ordem(ordem));
     const QString out = pdf(QStringLiteral("exportado.pdf"));
     testing::BoxScript boxes;
     bool nativo = true;
@@ -776,7 +756,7 @@ void TestRelatorio::exportAsksBeforeReplacing()
     const Cadastro c = cadastra();
     const int ordem = insereOrdem(c, QDate(2013, 4, 26));
     insereItem(c, ordem, QStringLiteral("Troca do fusor"), reais("310.9"));
-    preparaOrdem(ordem);
+    QVERIFY(prepara_ordem(ordem));
     const QString out = pdf(QStringLiteral("existente.pdf"));
     escreve(out, QStringLiteral("anterior"));
     const QString pergunta = QStringLiteral("O arquivo %1 já existe. Deseja substituí-lo?").arg(out);
@@ -799,7 +779,7 @@ void TestRelatorio::exportToUnwritableFolderSaysSo()
 {
     const Cadastro c = cadastra();
     const int ordem = insereOrdem(c, QDate(2013, 4, 26));
-    preparaOrdem(ordem);
+    QVERIFY(prepara_ordem(ordem));
     const auto doc = cr().document();
     try {
         doc->writePdf(QStringLiteral("/nao/existe/esta/pasta/x.pdf"));
@@ -824,7 +804,7 @@ void TestRelatorio::previewPrintsThroughPrintDialog()
     const Cadastro c = cadastra();
     const int ordem = insereOrdem(c, QDate(2013, 4, 26));
     insereItem(c, ordem, QStringLiteral("Serviço impresso"), Decimal::fromInt(99));
-    preparaOrdem(ordem);
+    QVERIFY(prepara_ordem(ordem));
     const QString out = pdf(QStringLiteral("impresso.pdf"));
     testing::BoxScript boxes;
     bool dialogo = false;
@@ -886,7 +866,7 @@ void TestRelatorio::failuresGiveMessage()
     QCOMPARE(boxes.shown().first().icon, forms::msg::Icon::Information);
     QCOMPARE(boxes.shown().first().title, QStringLiteral("Quendra - Tivarel"));
     // The program goes on: the next report prints.
-    preparaOrdem(insereOrdem(cadastra(), QDate(2013, 4, 26)));
+    QVERIFY(prepara_ordem(insereOrdem(cadastra(), QDate(2013, 4, 26))));
     QVERIFY(naJanela([](report::PreviewWindow *) {}));
     QVERIFY_BOXES(boxes);
 }
@@ -934,7 +914,7 @@ void TestRelatorio::badReportFileNamesItsLine()
 
 void TestRelatorio::databaseFailureGivesMessage()
 {
-    preparaOrdem(insereOrdem(cadastra(), QDate(2013, 4, 26)));
+    QVERIFY(prepara_ordem(insereOrdem(cadastra(), QDate(2013, 4, 26))));
     conexao.close();
     testing::BoxScript boxes;
     boxes.expectContaining(QStringLiteral("Os dados do relatório 002.rpt não puderam ser lidos do banco de dados."));

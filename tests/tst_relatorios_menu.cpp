@@ -26,6 +26,7 @@
 
 using data::Decimal;
 using testing::insere;
+using testing::textoPdf;
 
 namespace {
 
@@ -130,7 +131,6 @@ Oficina monta()
     return f;
 }
 
-using testing::textoPdf;
 
 QString n(int codigo) { return QString::number(codigo); }
 

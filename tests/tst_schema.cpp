@@ -147,6 +147,11 @@ void TestSchema::deletingRowInUseIs530()
     for (const QString &s : setup.split(u';', Qt::SkipEmptyParts))
         conexao.execute(SqlStatement(s.trimmed()));
     QCOMPARE(sqlCodeOf(SqlStatement(deletion)), -530);
+    QTest::newRow("instalment with a settlement")
+        << QStringLiteral("insert into ordem (ncliente, ddata, thora) values (1, current_date, current_time); "
+                          "insert into conta_receber values (null, 1, '1/1', 50, 0, current_date, 0); "
+                          "insert into baixa_conta_receber values (null, 1, 20, 0, 0, 0, 'P', '', current_timestamp)")
+        << QStringLiteral("delete from conta_receber");
 }
 
 void TestSchema::dependentRowsGoWithParent_data()
@@ -177,11 +182,6 @@ void TestSchema::dependentRowsGoWithParent_data()
                           "insert into equipamento_cliente values (null, 1, 1, 'LG'); "
                           "insert into propriedade_equipamento_cliente values (1, 1, 'Preto')")
         << QStringLiteral("delete from equipamento_cliente") << QStringLiteral("propriedade_equipamento_cliente");
-    QTest::newRow("settlements of an instalment")
-        << QStringLiteral("insert into ordem (ncliente, ddata, thora) values (1, current_date, current_time); "
-                          "insert into conta_receber values (null, 1, '1/1', 50, 1, current_date, 0); "
-                          "insert into baixa_conta_receber values (null, 1, 50, 0, 0, 0, 'I', '', current_timestamp)")
-        << QStringLiteral("delete from conta_receber") << QStringLiteral("baixa_conta_receber");
 }
 
 void TestSchema::dependentRowsGoWithParent()

@@ -17,7 +17,10 @@
 #include "registrations/FrmConsultaCondicaoPagto.h"
 #include "registrations/FrmConsultaEquipamentos.h"
 #include "registrations/FrmConsultaTecnico.h"
+#include "workflow/FrmConsultaEntradasEquipamento.h"
+#include "workflow/FrmConsultaOrdem.h"
 #include "workflow/FrmConsultaServicoMaquina.h"
+#include "workflow/FrmEntradaEquipamento.h"
 #include "workflow/FrmLocalizaOrcamento.h"
 #include "workflow/FrmOrcamento.h"
 #include "workflow/FrmOrdem.h"
@@ -209,13 +212,16 @@ void FrmPrincipal::ligaMenus()
     liga(QStringLiteral("menuIncluirOrdem"), abre_novo<FrmOrdem>);
     liga(QStringLiteral("menuIncluirOrcamento"), abre_novo<FrmOrcamento>);
     liga(QStringLiteral("menuLocalizarOrcamento"), abre<FrmLocalizaOrcamento>);
+    liga(QStringLiteral("menuIncluirEntrada"), abre_novo<FrmEntradaEquipamento>);
+    liga(QStringLiteral("menuLocalizarEntrada"), abre<FrmConsultaEntradasEquipamento>);
+    liga(QStringLiteral("menuLocalizarOrdem"), abre<FrmConsultaOrdem>);
     liga(QStringLiteral("menuServicoEquipamento"), abre<FrmConsultaServicoMaquina>);
 }
 
 // The toolbar buttons whose windows are built so far.
 static bool botaoDisponivel(int index)
 {
-    return index == 1 || index == 3 || index == 4 || index == 7 || index == 8 || index == 10;
+    return index == 1 || index == 3 || index == 4 || index == 6 || index == 7 || index == 8 || index == 10;
 }
 
 void FrmPrincipal::buildToolbar(QMainWindow *w)
@@ -359,6 +365,9 @@ void FrmPrincipal::Toolbar1_ButtonClick(int index)
         break;
     case 4:
         abre_novo<FrmCadEquipamentos>();
+        break;
+    case 6:
+        abre_novo<FrmEntradaEquipamento>();
         break;
     case 7:
         abre_novo<FrmOrcamento>();

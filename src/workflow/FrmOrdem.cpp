@@ -1,14 +1,19 @@
 #include "FrmOrdem.h"
 
+#include "ImprimeOrdem.h"
 #include "forms/DatePicker.h"
 #include "forms/MessageBox.h"
 #include "frame/Inicio.h"
+#include "frame/Rotinas.h"
 #include "locale/Regional.h"
+#include "receivables/FrmFechamentoVendaPrazo.h"
+#include "receivables/FrmPagamentoDaVenda.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 namespace {
@@ -110,9 +115,69 @@ void FrmOrdem::completaCabecalho(QWidget *pai, QGridLayout *grade, int linha)
 
 void FrmOrdem::formLoad()
 {
+    connect(Command5, &QPushButton::clicked, this, &FrmOrdem::Command5_Click);
     JanelaDocumento::formLoad();
-    // Saving the order comes with the next part of the work.
-    Command5->setEnabled(false);
+}
+
+void FrmOrdem::Command5_Click()
+{
+    if (!confereGravacao())
+        return;
+    QCheckBox *Check1 = control<QCheckBox>(QStringLiteral("Check1"));
+    if (Check1->isChecked()
+        && forms::msg::box(QStringLiteral("Deseja realmente concluir esta ordem de serviço?"), forms::msg::Buttons::YesNo,
+                           forms::msg::Icon::None, QString::fromUtf8(TituloAplicacao))
+               != forms::msg::Answer::Yes)
+        return;
+    if (!grava_ordem())
+        return;
+    if (Check1->isChecked()) {
+        int condicao = 0;
+        this->condicao()->chave(condicao);
+        if (condicao == 1)
+            forms::instance<FrmPagamentoDaVenda>().showModal();
+        else
+            forms::instance<FrmFechamentoVendaPrazo>().showModal();
+    }
+    const bool concluida = Check1->isChecked();
+    const int chave = chaveDocumento();
+    if (binclusao) {
+        carrega();
+    } else {
+        close();
+    }
+    if (concluida)
+        imprime_ordem(chave);
+}
+
+bool FrmOrdem::grava_ordem()
+{
+    int cliente = 0, condicao = 0;
+    this->cliente()->chave(cliente);
+    this->condicao()->chave(condicao);
+    data::Decimal total;
+    regional::readsAsCurrency(caixa(QStringLiteral("Text9"))->text(), &total);
+    const bool concluida = control<QCheckBox>(QStringLiteral("Check1"))->isChecked();
+    try {
+        // An order whose row cannot be completed keeps its instalments.
+        data::Transaction transacao(conexao);
+        conexao.execute(data::SqlStatement("delete from conta_receber where nordem = ?", {chaveDocumento()}));
+        const qint64 gravados = conexao.execute(data::SqlStatement(
+            "update ordem set ddata = ?, ncliente = ?, cobs = ?, nvalor = ?, nconcluida = ?, ncondicao = ?, ntipo = ? "
+            "where ncodigo = ?",
+            {DTPicker1->value(), cliente, observacao(), total, concluida ? 1 : 0, condicao, Check2->isChecked() ? 1 : 0,
+             chaveDocumento()}));
+        if (gravados == 0) {
+            // Deleted at another workstation meanwhile: nothing was saved.
+            registro_nao_localizado(nullptr);
+            return false;
+        }
+        transacao.commit();
+    } catch (const data::DbError &e) {
+        trata_erro(e);
+        return false;
+    }
+    return true;
 }
 
 // The price rule, by the warranty mark as it is now: a warranty order's items

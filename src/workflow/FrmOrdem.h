@@ -14,6 +14,12 @@ class DatePicker;
 // order's header row is inserted as the window opens, owned by client 1, and
 // deleted when the window is left without saving. On a warranty order every
 // item is free of charge; on any other no item is.
+//
+// "&Gravar" throws away the order's instalments and completes its row, in one
+// transaction; a concluded order then goes to its closing, in cash for
+// condition 1 (FrmPagamentoDaVenda) and on credit for any other
+// (FrmFechamentoVendaPrazo), and is offered for printing once the window is
+// ready for the next order (or closed, for an existing order).
 class FrmOrdem : public JanelaDocumento
 {
     Q_OBJECT
@@ -22,6 +28,9 @@ public:
 
     bool binclusao = false; // true: a new order; false: the order nCodigoordem
     int nCodigoordem = 0;
+
+    // "&Gravar".
+    void Command5_Click();
 
 protected:
     bool novoDocumento() const override { return binclusao; }
@@ -32,6 +41,9 @@ protected:
     void formUnload() override;
 
 private:
+    // The instalments deleted and the order's row completed, all or nothing; false when refused (the user told why).
+    bool grava_ordem();
+
     forms::DatePicker *DTPicker1 = nullptr;
     QCheckBox *Check2 = nullptr;
 };

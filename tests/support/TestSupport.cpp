@@ -327,12 +327,6 @@ int insereMaquina(int cliente, int equipamento, const QString &identificacao)
                   {cliente, equipamento, identificacao});
 }
 
-bool centrada(const QWidget *janela)
-{
-    const QPoint fora = janela->screen()->geometry().center() - janela->frameGeometry().center();
-    return qAbs(fora.x()) <= 1 && qAbs(fora.y()) <= 1;
-}
-
 QString textoPdf(const QString &pdf, int pagina)
 {
     QStringList args{QStringLiteral("-layout")};
@@ -344,6 +338,12 @@ QString textoPdf(const QString &pdf, int pagina)
     if (!p.waitForFinished(30000) || p.exitCode() != 0)
         return QStringLiteral("<pdftotext falhou: %1>").arg(QString::fromUtf8(p.readAllStandardError()));
     return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+bool centrada(const QWidget *janela)
+{
+    const QPoint fora = janela->screen()->geometry().center() - janela->frameGeometry().center();
+    return qAbs(fora.x()) <= 1 && qAbs(fora.y()) <= 1;
 }
 
 QString emOrdem(const QString &texto, const QStringList &partes)

@@ -172,12 +172,11 @@ int insereEquipamento(const QString &descricao);
 QList<int> inserePropriedades(int equipamento, const QStringList &nomes);
 int insereMaquina(int cliente, int equipamento, const QString &identificacao);
 
+// The text of a PDF as pdftotext reads it, laid out; page `pagina` only when above 0.
+QString textoPdf(const QString &pdf, int pagina = 0);
+
 // The window stands in the middle of the screen, as centraliza_form puts it.
 bool centrada(const QWidget *janela);
-
-// The text of a PDF as pdftotext -layout reads it (one page, or all with 0);
-// a message in angle brackets when it cannot be read.
-QString textoPdf(const QString &pdf, int pagina = 0);
 
 // Empty when every text is in `texto`, each after the one before; otherwise
 // what is missing or out of place, with the text.
