@@ -140,6 +140,7 @@ private slots:
     void cashClosingHasNoOtherWayOut();
 
     void refusedOrderSaveKeepsInstalments();
+    void orderDeletedElsewhereIsNotClosed();
     void paidInstalmentIsNeverDeleted_data();
     void paidInstalmentIsNeverDeleted();
     void refusedCreditClosingKeepsTheWindow();
@@ -681,6 +682,24 @@ void TestFechamento::refusedOrderSaveKeepsInstalments()
     QCOMPARE(linhaDaOrdem(k), ordemAntes);
     QVERIFY(ordem().window()->isVisible());
     QCOMPARE(caixa("Text1")->text(), QString::number(k));
+}
+
+void TestFechamento::orderDeletedElsewhereIsNotClosed()
+{
+    const int k = abreOrdem(condicao(QStringLiteral("30 \\ 60")), "120");
+    data::Connection outra;
+    banco().connectWorkstation(outra);
+    outra.execute(data::SqlStatement("delete from ordem where ncodigo = ?", {k}));
+    outra.close();
+    conclui();
+    BoxScript boxes;
+    boxes.expect(Concluir, Answer::Yes).expect(QStringLiteral("Registro não localizado!"));
+    RoteiroJanelas roteiro;
+    grava(roteiro);
+    QVERIFY_BOXES(boxes);
+    QVERIFY(roteiro.abertas().isEmpty());
+    QCOMPARE(linhaDaOrdem(k), QStringLiteral("<none>"));
+    QVERIFY(ordem().window()->isVisible());
 }
 
 void TestFechamento::paidInstalmentIsNeverDeleted_data()
