@@ -713,6 +713,71 @@ join equipamento_cliente ec on ec.ncodigo = io.nequipamento_cliente
 join equipamento e on e.ncodigo = ec.nequipamento
 where o.ncliente <> 1;
 
+/*
+ * The receipt of an equipment intake (report 001): one row per item, the
+ * intake's header and its client repeated on each; an intake without items
+ * still gives one row, with null item columns. The report reads it under the
+ * name of the intake table, so that its selection is
+ * {entrada_equipamento.ncodigo}=N; ncodigo is the intake's key.
+ */
+create view view_comprovante_entrada (
+    ncodigo,
+    data,
+    hora,
+    codigo_cliente,
+    nome_cliente,
+    razao,
+    endereco,
+    bairro,
+    cidade,
+    uf,
+    cep,
+    fone,
+    cnpj,
+    solicitante,
+    obs,
+    item,
+    equipamento,
+    problema,
+    nome_empresa,
+    endereco_empresa,
+    bairro_empresa,
+    cidade_empresa,
+    uf_empresa,
+    fone_empresa
+) as
+select
+    en.ncodigo,
+    en.ddata,
+    en.thora,
+    en.ncliente,
+    c.cfantasia,
+    c.crazao,
+    c.cendereco,
+    c.cbairro,
+    ci.cnome,
+    ci.cuf,
+    c.ccep,
+    c.cfone,
+    c.ccnpj,
+    en.csolicitante,
+    en.cobs,
+    it.ncodigo,
+    it.cequipamento,
+    it.cproblema,
+    est.cfantasia,
+    est.cendereco,
+    est.cbairro,
+    ce.cnome,
+    ce.cuf,
+    est.cfone
+from entrada_equipamento en
+left join cliente c on c.ncodigo = en.ncliente
+left join cidade ci on ci.ncodigo = c.ncidade
+left join item_da_entrada it on it.nentrada_equipamento = en.ncodigo
+left join estabelecimento est on est.ncodigo = 1
+left join cidade ce on ce.ncodigo = est.ncidade;
+
 commit;
 
 /* ------------------------------------------------------------------ */

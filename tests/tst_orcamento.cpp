@@ -10,6 +10,7 @@
 #include "frame/FrmPrincipal.h"
 #include "frame/Inicio.h"
 #include "locale/Regional.h"
+#include "workflow/FrmConsultaOrdem.h"
 #include "workflow/FrmOrcamento.h"
 #include "workflow/FrmOrdem.h"
 
@@ -231,6 +232,7 @@ private slots:
     {
         forms::msg::setResponder([](const forms::msg::Box &) { return forms::msg::Response{}; });
         consulta().unload();
+        forms::instance<FrmConsultaOrdem>().unload();
         forms::instance<FrmOrdem>().unload();
         orcamento().unload();
         forms::instance<FrmPrincipal>().unload();
@@ -821,6 +823,14 @@ void TestOrcamento::conversionMakesAnOrder()
     // The quote keeps its items and stays approved; nothing links it to the order.
     QCOMPARE(itens(k), 3);
     QCOMPARE(valor(QStringLiteral("select naprovado from orcamento where ncodigo = ?"), {k}).toInt(), 1);
+
+    // The order search lists it.
+    FrmConsultaOrdem &pesquisa = forms::instance<FrmConsultaOrdem>();
+    mostra(pesquisa);
+    QTest::mouseClick(ctl<QPushButton>(pesquisa, "Command1"), Qt::LeftButton);
+    QCOMPARE(listados(ctl<forms::Grid>(pesquisa, "Grid1")), QList<int>{ordem});
+    QCOMPARE(ctl<forms::Grid>(pesquisa, "Grid1")->textMatrix(1, 3), QStringLiteral("R$ 300,00"));
+    pesquisa.unload();
 
     // The order opens in the order window with its items.
     FrmOrdem &janelaOrdem = forms::instance<FrmOrdem>();

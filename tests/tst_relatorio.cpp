@@ -34,22 +34,11 @@ Q_DECLARE_METATYPE(data::Value)
 using data::Decimal;
 using forms::msg::Answer;
 
+using testing::textoPdf;
+
 namespace {
 
 report::ReportControl &cr() { return forms::instance<FrmPrincipal>().cr; }
-
-QString textoPdf(const QString &pdf, int pagina = 0)
-{
-    QStringList args{QStringLiteral("-layout")};
-    if (pagina > 0)
-        args << QStringLiteral("-f") << QString::number(pagina) << QStringLiteral("-l") << QString::number(pagina);
-    args << pdf << QStringLiteral("-");
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), args);
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return QStringLiteral("<pdftotext falhou: %1>").arg(QString::fromUtf8(p.readAllStandardError()));
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 // The text of the PDF with every run of blanks and line breaks made one blank.
 QString textoCorrido(const QString &pdf, int pagina = 0) { return textoPdf(pdf, pagina).simplified(); }
@@ -403,6 +392,9 @@ void TestRelatorio::selection_data()
         << "where cast(\"DATA_BAIXA\" as date) >= ? and cast(\"DATA_BAIXA\" as date) <= ?"
         << QList<data::Value>{QDate(2013, 1, 1), QDate(2013, 1, 31)};
     QTest::newRow("sem seleção") << "view_ordem" << "" << "" << QList<data::Value>{};
+    QTest::newRow("fonte com o nome da seleção (as)")
+        << "view_comprovante_entrada as entrada_equipamento" << "{entrada_equipamento.ncodigo}=15"
+        << "from \"VIEW_COMPROVANTE_ENTRADA\" where \"NCODIGO\" = ?" << QList<data::Value>{qint64(15)};
     QTest::newRow("nome da visão em maiúsculas") << "view_ordem" << "{VIEW_ORDEM.Codigo_Ordem}<=3"
                                                  << "where \"CODIGO_ORDEM\" <= ?" << QList<data::Value>{qint64(3)};
 }

@@ -27,6 +27,7 @@
 
 using data::Decimal;
 using testing::insere;
+using testing::textoPdf;
 
 namespace {
 
@@ -129,15 +130,6 @@ Oficina monta()
     parcela(f.o3, "3/3", "101.83", QDate(2013, 4, 15), 0);
     parcela(f.o4, "1/1", "60", QDate(2013, 3, 1), 0);
     return f;
-}
-
-QString textoPdf(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return QStringLiteral("<pdftotext falhou: %1>").arg(QString::fromUtf8(p.readAllStandardError()));
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 // Empty when every text is in `texto`, each after the one before; otherwise

@@ -216,4 +216,6 @@ QString number(data::Decimal value, int maxPlaces)
 
 QString shortDate(QDate date) { return date.isValid() ? date.toString(u"dd/MM/yyyy") : QString(); }
 
+QString longTime(QTime time) { return time.isValid() ? time.toString(u"HH:mm:ss") : QString(); }
+
 } // namespace regional

@@ -13,6 +13,7 @@
 #include <QDate>
 #include <QLocale>
 #include <QString>
+#include <QTime>
 
 class QCoreApplication;
 
@@ -55,5 +56,8 @@ QString number(data::Decimal value, int maxPlaces = data::Decimal::Scale);
 
 // The short date text: dd/mm/yyyy; an invalid date gives the empty text.
 QString shortDate(QDate date);
+
+// The long time text: hh:mm:ss, 24 hours; an invalid time gives the empty text.
+QString longTime(QTime time);
 
 } // namespace regional

@@ -247,9 +247,10 @@ QString ReportDocument::Private::where(const QString &selection, QList<data::Val
     const QList<Comparison> comparisons = parseSelection(selection);
     QStringList parts;
     for (const Comparison &c : comparisons) {
-        if (c.table.compare(file.source, Qt::CaseInsensitive) != 0)
+        const QString &name = file.selectionName.isEmpty() ? file.source : file.selectionName;
+        if (c.table.compare(name, Qt::CaseInsensitive) != 0)
             throw ReportError(selectionRefused(
-                QStringLiteral("{%1.%2} não é uma coluna de %3, a fonte do relatório").arg(c.table, c.column, file.source)));
+                QStringLiteral("{%1.%2} não é uma coluna de %3, a fonte do relatório").arg(c.table, c.column, name)));
         const SourceColumn *column = nullptr;
         for (const SourceColumn &s : sourceColumns)
             if (s.name.compare(c.column, Qt::CaseInsensitive) == 0)

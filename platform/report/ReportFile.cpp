@@ -9,6 +9,9 @@
 // Settings, before the first band:
 //   title "Ordem de serviço"             the name given to the PDF document
 //   source view_ordem                     the table or view the report reads
+//   source view_comprovante_entrada as entrada_equipamento
+//                                         the same, named in the record selection by
+//                                         the name after "as" ({entrada_equipamento.ncodigo})
 //   order codigo_ordem item               the order of the rows (after the group columns)
 //   page a4 portrait margins 10 10 10 10  paper (a4, letter), orientation (portrait,
 //                                         landscape), margins top right bottom left
@@ -190,9 +193,10 @@ void Parser::setting(const QList<Word> &words)
             fail(QStringLiteral("title pede um texto"));
         m_file.title = words[1].text;
     } else if (key == u"source") {
-        if (count != 2)
-            fail(QStringLiteral("source pede o nome de uma tabela ou visão"));
+        if (count != 2 && !(count == 4 && words[2].text.toLower() == u"as" && !words[2].quoted))
+            fail(QStringLiteral("source pede o nome de uma tabela ou visão (e, depois de as, o nome usado na seleção)"));
         m_file.source = identifier(words[1]);
+        m_file.selectionName = count == 4 ? identifier(words[3]) : QString();
     } else if (key == u"order") {
         if (count < 2)
             fail(QStringLiteral("order pede ao menos uma coluna"));

@@ -91,6 +91,7 @@ struct ReportFile
     QString path;
     QString title;
     QString source;          // the table or view
+    QString selectionName;   // the name the record selection gives the source; empty: the source's own
     QStringList order;       // columns, after the group columns
     QStringList formulas;    // the formula names the launchers may set
     QList<ComputedColumn> computed;

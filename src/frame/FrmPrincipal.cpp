@@ -17,6 +17,9 @@
 #include "registrations/FrmConsultaCondicaoPagto.h"
 #include "registrations/FrmConsultaEquipamentos.h"
 #include "registrations/FrmConsultaTecnico.h"
+#include "workflow/FrmConsultaEntradasEquipamento.h"
+#include "workflow/FrmConsultaOrdem.h"
+#include "workflow/FrmEntradaEquipamento.h"
 #include "workflow/FrmLocalizaOrcamento.h"
 #include "workflow/FrmOrcamento.h"
 #include "workflow/FrmOrdem.h"
@@ -208,12 +211,15 @@ void FrmPrincipal::ligaMenus()
     liga(QStringLiteral("menuIncluirOrdem"), abre_novo<FrmOrdem>);
     liga(QStringLiteral("menuIncluirOrcamento"), abre_novo<FrmOrcamento>);
     liga(QStringLiteral("menuLocalizarOrcamento"), abre<FrmLocalizaOrcamento>);
+    liga(QStringLiteral("menuIncluirEntrada"), abre_novo<FrmEntradaEquipamento>);
+    liga(QStringLiteral("menuLocalizarEntrada"), abre<FrmConsultaEntradasEquipamento>);
+    liga(QStringLiteral("menuLocalizarOrdem"), abre<FrmConsultaOrdem>);
 }
 
 // The toolbar buttons whose windows are built so far.
 static bool botaoDisponivel(int index)
 {
-    return index == 1 || index == 3 || index == 4 || index == 7 || index == 8 || index == 10;
+    return index == 1 || index == 3 || index == 4 || index == 6 || index == 7 || index == 8 || index == 10;
 }
 
 void FrmPrincipal::buildToolbar(QMainWindow *w)
@@ -357,6 +363,9 @@ void FrmPrincipal::Toolbar1_ButtonClick(int index)
         break;
     case 4:
         abre_novo<FrmCadEquipamentos>();
+        break;
+    case 6:
+        abre_novo<FrmEntradaEquipamento>();
         break;
     case 7:
         abre_novo<FrmOrcamento>();

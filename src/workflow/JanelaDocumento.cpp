@@ -163,7 +163,7 @@ void JanelaDocumento::build(QWidget *window)
     Command5 = new QPushButton(QStringLiteral("&Gravar"), window);
     Command5->setObjectName(QStringLiteral("Command5"));
     Command7 = new QPushButton(QStringLiteral("&Cancelar"), window);
-    Command7->setObjectName(QStringLiteral("Command7"));
+    Command7->setObjectName(m_cfg.nomeCancelar);
     for (QPushButton *b : {Command5, Command7}) {
         b->setMinimumWidth(twips(1400));
         botoes->addWidget(b);
@@ -503,6 +503,9 @@ void JanelaDocumento::carrega_itens()
         }
         rs.close();
         m_grade->endUpdate();
+        // Once the grid is laid out (a window that loads is not shown yet); as far as it goes.
+        if (m_cfg.rolaAteOUltimo && m_grade->rows() > m_cfg.linhasMinimas)
+            QTimer::singleShot(0, m_grade, [grade = m_grade] { grade->scrollToBottom(); });
     }
     escreveTotal(total);
     modoInclusao();

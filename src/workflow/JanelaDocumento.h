@@ -113,8 +113,11 @@ public:
         QList<JanelaPesquisa::Coluna> colunasGrade = {}; // column 0: the item key
         int linhasMinimas = 11;              // rows in all, heading row included
         QString colunaTotal = {};            // the query's column summed into the total; empty: no total
+        // Beyond the minimum rows the grid scrolls so that its last row is the top one in view.
+        bool rolaAteOUltimo = false;
 
         QString rotuloMarca = {};            // the check box Check1 below the frames; empty: none
+        QString nomeCancelar = QStringLiteral("Command7"); // the objectName of "&Cancelar"
         QStringList ordemTab = {};           // the tab order, by objectName
     };
 
@@ -195,7 +198,7 @@ protected:
     void keyPress(int &keyAscii) override;
 
     QPushButton *Command5 = nullptr; // "&Gravar"
-    QPushButton *Command7 = nullptr; // "&Cancelar"
+    QPushButton *Command7 = nullptr; // "&Cancelar" (named as the window's configuration says)
 
 private:
     void montaCabecalho(QWidget *janela, QGridLayout *grade);

@@ -2,6 +2,7 @@
 
 #include "FiltroCliente.h"
 #include "forms/Grid.h"
+#include "frame/Janelas.h"
 #include "frame/Rotinas.h"
 
 #include <QBoxLayout>
@@ -73,6 +74,23 @@ data::SqlStatement PesquisaDocumento::consulta()
     return data::SqlStatement(todos + ordem);
 }
 
+void PesquisaDocumento::criaBotoesLinha(QWidget *janela, QBoxLayout *linha)
+{
+    if (!m_documento.imprime)
+        return;
+    Command6 = new QPushButton(QStringLiteral("Imprimir"), janela);
+    Command6->setObjectName(QStringLiteral("Command6"));
+    Command6->setMinimumWidth(forms::twips(1300));
+    linha->addWidget(Command6);
+    connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
+}
+
+void PesquisaDocumento::habilitaBotoesLinha(bool preenchida)
+{
+    if (Command6)
+        Command6->setEnabled(preenchida);
+}
+
 QWidget *PesquisaDocumento::alvoF5() const
 {
     return filtroCliente->botao();
@@ -80,6 +98,8 @@ QWidget *PesquisaDocumento::alvoF5() const
 
 void PesquisaDocumento::formLoad()
 {
+    // The list has no tab stop; "Mostrar" and a click still put the focus there.
+    Grid1->setFocusPolicy(Qt::ClickFocus);
     JanelaPesquisa::formLoad();
     m_carregada = true;
 }
@@ -90,4 +110,5 @@ void PesquisaDocumento::formUnload()
     JanelaPesquisa::formUnload();
     Text1 = nullptr;
     filtroCliente = nullptr;
+    Command6 = nullptr;
 }

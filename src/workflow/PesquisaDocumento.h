@@ -15,12 +15,14 @@
 //
 // A document search states its columns, its minimum rows, its table (the
 // header rows that "&Excluir" deletes), the columns its query reads and the
-// words of its delete question, and opens its own document window.
+// words of its delete question, whether it prints, and opens its own document
+// window.
 
 #include "frame/JanelaPesquisa.h"
 
 class FiltroCliente;
 class QLineEdit;
+class QPushButton;
 
 class PesquisaDocumento : public JanelaPesquisa
 {
@@ -33,6 +35,8 @@ public:
         QString colunas;
         // The delete question: "Confirma a exclusão " + the search's article, a blank and this + "?".
         QString nomeExclusao = {};
+        // The row button "Imprimir" (Command6, after "&Excluir"), enabled with the other row buttons.
+        bool imprime = false;
     };
 
 protected:
@@ -45,11 +49,16 @@ protected:
     data::SqlStatement consulta() final;
     QString nomeExclusao() const final { return m_documento.nomeExclusao; }
     QWidget *alvoF5() const final;
+    void criaBotoesLinha(QWidget *janela, QBoxLayout *linha) override;
+    void habilitaBotoesLinha(bool preenchida) override;
+    // "Imprimir": prints the document of the current row (the row may be empty).
+    virtual void Command6_Click() {}
     void formLoad() override;
     void formUnload() override;
 
     QLineEdit *Text1 = nullptr;             // the number filter
     FiltroCliente *filtroCliente = nullptr; // the client filter
+    QPushButton *Command6 = nullptr;        // "Imprimir", where the search prints
 
 private:
     Documento m_documento;

@@ -11,6 +11,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QPointer>
+#include <QProcess>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -329,6 +330,19 @@ int insereMaquina(int cliente, int equipamento, const QString &identificacao)
     return insere("insert into equipamento_cliente (ncliente, nequipamento, cidentificacao) values (?, ?, ?) "
                   "returning ncodigo",
                   {cliente, equipamento, identificacao});
+}
+
+QString textoPdf(const QString &pdf, int pagina)
+{
+    QStringList args{QStringLiteral("-layout")};
+    if (pagina > 0)
+        args << QStringLiteral("-f") << QString::number(pagina) << QStringLiteral("-l") << QString::number(pagina);
+    args << pdf << QStringLiteral("-");
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), args);
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return QStringLiteral("<pdftotext falhou: %1>").arg(QString::fromUtf8(p.readAllStandardError()));
+    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 bool centrada(const QWidget *janela)

@@ -174,6 +174,9 @@ int insereEquipamento(const QString &descricao);
 QList<int> inserePropriedades(int equipamento, const QStringList &nomes);
 int insereMaquina(int cliente, int equipamento, const QString &identificacao);
 
+// The text of a PDF as pdftotext reads it, laid out; page `pagina` only when above 0.
+QString textoPdf(const QString &pdf, int pagina = 0);
+
 // The window stands in the middle of the screen, as centraliza_form puts it.
 bool centrada(const QWidget *janela);
 
