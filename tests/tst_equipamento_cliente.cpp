@@ -102,16 +102,6 @@ QStringList linhas()
     return l;
 }
 
-void clicaCelula(forms::Grid *g, int linha, int coluna, bool duplo = false)
-{
-    const QModelIndex i = g->model()->index(linha - 1, coluna);
-    g->scrollTo(i);
-    const QPoint p = g->visualRect(i).center();
-    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, p);
-    if (duplo)
-        QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, p);
-}
-
 // Types a value for the property of row `linha` as a clerk does: a double
 // click on its value, the text, Enter.
 void digitaValor(int linha, const QString &texto)

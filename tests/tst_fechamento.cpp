@@ -5,6 +5,7 @@
 // dates, and the failures: a statement refused in each save leaves the order
 // as it was, and an instalment already paid is never deleted.
 
+#include "Parcelas.h"
 #include "RoteiroJanelas.h"
 #include "TestSupport.h"
 #include "data/Decimal.h"
@@ -52,14 +53,6 @@ report::ReportControl &cr() { return forms::instance<FrmPrincipal>().cr; }
 
 QString hoje(int dias = 0) { return regional::shortDate(QDate::currentDate().addDays(dias)); }
 
-data::Decimal reais(const char *texto)
-{
-    data::Decimal d;
-    if (!data::Decimal::parse(QString::fromLatin1(texto), &d))
-        qFatal("not an amount: %s", texto);
-    return d;
-}
-
 // The rows of an instalment grid from row 1 down, each "label | due date | value",
 // up to the last row that holds anything.
 QStringList linhas(const forms::Grid *g)
@@ -105,17 +98,6 @@ QString linhaDaOrdem(int chave)
         .arg(row[5].toString(), regional::shortDate(row[6].toDate()));
 }
 
-// Clicks (or double-clicks) a cell of the grid.
-void clicaCelula(forms::Grid *g, int linha, int coluna, bool duplo)
-{
-    const QModelIndex i = g->model()->index(linha - 1, coluna);
-    g->scrollTo(i);
-    const QPoint p = g->visualRect(i).center();
-    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, p);
-    if (duplo)
-        QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, p);
-}
-
 // A statement made to fail: every `evento` ("insert", "update", "delete") on
 // `tabela` raises a database exception with the message `texto`, while `condicao` holds.
 void recusa(const QString &tabela, const QString &evento, const QString &texto,
@@ -151,12 +133,14 @@ private slots:
     void saveNotConcludedDeletesInstalments();
     void conclusionAnsweredNoWritesNothing();
     void creditClosingWritesTheGridAsEdited();
+    void creditClosingLeftWithSairStillOffersThePrint_data();
     void creditClosingLeftWithSairStillOffersThePrint();
     void creditClosingPlanThatCannotBeBuilt();
     void cashClosingWritesItsTwoRows();
     void cashClosingHasNoOtherWayOut();
 
     void refusedOrderSaveKeepsInstalments();
+    void orderDeletedElsewhereIsNotClosed();
     void paidInstalmentIsNeverDeleted_data();
     void paidInstalmentIsNeverDeleted();
     void refusedCreditClosingKeepsTheWindow();
@@ -184,12 +168,6 @@ private:
         insere("insert into item_ordem (nordem, nequipamento_cliente, cservico, nvalor, ntecnico) "
                "values (?, ?, 'Limpeza', ?, ?) returning ncodigo",
                {chave, m_maquina, reais(valor), m_tecnico});
-    }
-    int insereParcela(int chave, const char *rotulo, const char *valor, QDate vencimento)
-    {
-        return insere("insert into conta_receber (nordem, cparcela, nvalor_parcela, npago, dvencimento, nreservado) "
-                      "values (?, ?, ?, 0, ?, 0) returning ncodigo",
-                      {chave, QString::fromLatin1(rotulo), reais(valor), vencimento});
     }
     // An existing order of the client with one item of `valor`, opened in the order window.
     int abreOrdem(int cond, const char *valor, int concluida = 0)
@@ -370,7 +348,7 @@ void TestFechamento::guardRefusesAndWritesNothing()
     // (A new order's placeholder has no instalments: it is deleted when the window is left.)
     const bool novo = caso == QLatin1String("cliente");
     if (!novo)
-        insereParcela(k, "1/1", "80", QDate(2013, 5, 1));
+        insereParcela(k, QStringLiteral("1/1"), "80", QDate(2013, 5, 1));
     const QString antes = linhaDaOrdem(k);
     conclui();
     if (caso == QLatin1String("vazia"))
@@ -391,8 +369,8 @@ void TestFechamento::saveNotConcludedDeletesInstalments()
 {
     const int cond = condicao(QStringLiteral("30 \\ 60"));
     const int k = abreOrdem(cond, "120", 1);
-    insereParcela(k, "1/2", "60", QDate(2013, 5, 26));
-    insereParcela(k, "2/2", "60", QDate(2013, 6, 25));
+    insereParcela(k, QStringLiteral("1/2"), "60", QDate(2013, 5, 26));
+    insereParcela(k, QStringLiteral("2/2"), "60", QDate(2013, 6, 25));
     QCheckBox *c = marca("Check1");
     QVERIFY(c->isChecked());
     QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(8, c->height() / 2));
@@ -414,7 +392,7 @@ void TestFechamento::saveNotConcludedDeletesInstalments()
 void TestFechamento::conclusionAnsweredNoWritesNothing()
 {
     const int k = abreOrdem(1, "80");
-    insereParcela(k, "1/1", "80", QDate(2013, 5, 1));
+    insereParcela(k, QStringLiteral("1/1"), "80", QDate(2013, 5, 1));
     const QString antes = linhaDaOrdem(k);
     conclui();
     BoxScript boxes;
@@ -535,18 +513,34 @@ void TestFechamento::creditClosingWritesTheGridAsEdited()
     QCOMPARE(ordem().window()->focusWidget(), caixa("Text4"));
 }
 
+void TestFechamento::creditClosingLeftWithSairStillOffersThePrint_data()
+{
+    QTest::addColumn<bool>("escEditando");
+    QTest::newRow("Sair") << false;
+    QTest::newRow("Esc while a cell is edited") << true;
+}
+
 void TestFechamento::creditClosingLeftWithSairStillOffersThePrint()
 {
+    QFETCH(bool, escEditando);
     const int k = abreOrdem(condicao(QStringLiteral("30 \\ 60")), "200");
-    insereParcela(k, "1/2", "100", QDate(2013, 5, 26));
+    insereParcela(k, QStringLiteral("1/2"), "100", QDate(2013, 5, 26));
     conclui();
     BoxScript boxes;
     boxes.expect(Concluir, Answer::Yes).expect(Emitir, Answer::Yes);
     bool fechadaAntesDaPergunta = false;
     QString vencimentos, selecao;
     RoteiroJanelas roteiro;
-    roteiro.quando(QStringLiteral("FrmFechamentoVendaPrazo"), [](QWidget *) {
-        QTest::mouseClick(ctl<QPushButton>(prazo(), "CmdSair"), Qt::LeftButton);
+    roteiro.quando(QStringLiteral("FrmFechamentoVendaPrazo"), [escEditando](QWidget *) {
+        if (!escEditando) {
+            QTest::mouseClick(ctl<QPushButton>(prazo(), "CmdSair"), Qt::LeftButton);
+            return;
+        }
+        clicaCelula(ctl<forms::Grid>(prazo(), "Grid1"), 1, 2, true);
+        QLineEdit *editor = ctl(prazo(), "Text1");
+        QTRY_VERIFY(editor->isVisible());
+        digita(editor, QStringLiteral("5"));
+        QTest::keyClick(editor, Qt::Key_Escape);
     });
     roteiro.quando(QStringLiteral("ModuloRelatorios"), [&](QWidget *janela) {
         fechadaAntesDaPergunta = !ordem().isLoaded();
@@ -593,7 +587,7 @@ void TestFechamento::cashClosingWritesItsTwoRows()
 {
     const int k = abreOrdem(1, "100");
     // Instalments of an earlier closing are replaced.
-    insereParcela(k, "1/1", "90", QDate(2013, 5, 1));
+    insereParcela(k, QStringLiteral("1/1"), "90", QDate(2013, 5, 1));
     conclui();
     BoxScript boxes;
     boxes.expect(Concluir, Answer::Yes).expect(Emitir, Answer::No);
@@ -673,8 +667,8 @@ void TestFechamento::cashClosingHasNoOtherWayOut()
 void TestFechamento::refusedOrderSaveKeepsInstalments()
 {
     const int k = abreOrdem(condicao(QStringLiteral("30 \\ 60")), "120", 1);
-    insereParcela(k, "1/2", "60", QDate(2013, 5, 26));
-    insereParcela(k, "2/2", "60", QDate(2013, 6, 25));
+    insereParcela(k, QStringLiteral("1/2"), "60", QDate(2013, 5, 26));
+    insereParcela(k, QStringLiteral("2/2"), "60", QDate(2013, 6, 25));
     const QStringList antes = parcelas(k);
     const QString ordemAntes = linhaDaOrdem(k);
     recusa(QStringLiteral("ordem"), QStringLiteral("update"), QStringLiteral("Ordem bloqueada pelo caixa"));
@@ -690,6 +684,24 @@ void TestFechamento::refusedOrderSaveKeepsInstalments()
     QCOMPARE(caixa("Text1")->text(), QString::number(k));
 }
 
+void TestFechamento::orderDeletedElsewhereIsNotClosed()
+{
+    const int k = abreOrdem(condicao(QStringLiteral("30 \\ 60")), "120");
+    data::Connection outra;
+    banco().connectWorkstation(outra);
+    outra.execute(data::SqlStatement("delete from ordem where ncodigo = ?", {k}));
+    outra.close();
+    conclui();
+    BoxScript boxes;
+    boxes.expect(Concluir, Answer::Yes).expect(QStringLiteral("Registro não localizado!"));
+    RoteiroJanelas roteiro;
+    grava(roteiro);
+    QVERIFY_BOXES(boxes);
+    QVERIFY(roteiro.abertas().isEmpty());
+    QCOMPARE(linhaDaOrdem(k), QStringLiteral("<none>"));
+    QVERIFY(ordem().window()->isVisible());
+}
+
 void TestFechamento::paidInstalmentIsNeverDeleted_data()
 {
     QTest::addColumn<bool>("concluida");
@@ -703,11 +715,9 @@ void TestFechamento::paidInstalmentIsNeverDeleted()
     QFETCH(bool, concluida);
     QFETCH(QString, tipo);
     const int k = abreOrdem(condicao(QStringLiteral("30 \\ 60")), "120", 1);
-    insereParcela(k, "1/2", "60", QDate(2013, 5, 26));
-    const int paga = insereParcela(k, "2/2", "60", QDate(2013, 6, 25));
-    insere("insert into baixa_conta_receber (nconta_receber, nvalor_baixa, nforma_pagto, ndesconto, nacrescimo, "
-           "ctipo_baixa, cobs, ddata_baixa) values (?, 20, 0, 0, 0, ?, '', '2013-05-02 10:00:00') returning ncodigo",
-           {paga, tipo});
+    insereParcela(k, QStringLiteral("1/2"), "60", QDate(2013, 5, 26));
+    const int paga = insereParcela(k, QStringLiteral("2/2"), "60", QDate(2013, 6, 25));
+    insereBaixa(paga, "20", tipo.toLatin1().constData(), QDateTime(QDate(2013, 5, 2), QTime(10, 0)));
     const QStringList antes = parcelas(k);
     const QString ordemAntes = linhaDaOrdem(k);
     if (!concluida)
@@ -807,7 +817,7 @@ void TestFechamento::dueDateList()
     const QList<QPair<const char *, QDate>> todas = {
         {"1234.5", QDate(2013, 5, 26)}, {"50", QDate(2013, 6, 25)}, {"0.33", QDate(2013, 7, 25)}};
     for (int i = 0; i < quantas; ++i)
-        insereParcela(k, "x", todas[i].first, todas[i].second);
+        insereParcela(k, QStringLiteral("x"), todas[i].first, todas[i].second);
     BoxScript boxes;
     QVERIFY(prepara_ordem(k));
     QVERIFY_BOXES(boxes);

@@ -40,15 +40,7 @@ void FrmBaixaContasReceber::build(QWidget *window)
     Combo1->setObjectName(QStringLiteral("Combo1"));
     Combo1->addItems({QStringLiteral("Integral"), QStringLiteral("Parcial")});
 
-    Text1 = new QLineEdit(window);
-    Text1->setObjectName(QStringLiteral("Text1"));
-    Text1->setMaxLength(20);
-    Text1->setFixedWidth(twips(2200));
-    define_tag(Text1, QStringLiteral("*"));
-    destaca(Text1);
-    seleciona_ao_focar(Text1);
-    onKeyPress(Text1, [this](int &k) { filtra_tecla(Text1, CampoDecimal, k); });
-    onValidate(Text1, [this](bool &) { formata_campo(Text1, CampoDecimal); });
+    Text1 = cria_caixa_valor(*this, window, QStringLiteral("Text1"), 20);
 
     DTPicker2 = new DatePicker(window);
     DTPicker2->setObjectName(QStringLiteral("DTPicker2"));
@@ -58,12 +50,7 @@ void FrmBaixaContasReceber::build(QWidget *window)
     Combo2->addItems(formas_pagamento());
     define_tag(Combo2, QStringLiteral("*"));
 
-    Text2 = new QPlainTextEdit(window);
-    Text2->setObjectName(QStringLiteral("Text2"));
-    Text2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Text2->setTabChangesFocus(true);
-    Text2->setFixedHeight(Text2->fontMetrics().lineSpacing() * 3 + 12);
-    limita_tamanho(Text2, TamanhoObs);
+    Text2 = cria_nota(window, QStringLiteral("Text2"), TamanhoObs);
 
     auto *campos = new QGridLayout;
     campos->setHorizontalSpacing(8);

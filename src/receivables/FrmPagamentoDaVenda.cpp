@@ -54,22 +54,8 @@ void FrmPagamentoDaVenda::build(QWidget *window)
     Text3->setObjectName(QStringLiteral("Text3"));
     Text3->setMaxLength(50);
 
-    Text4 = new QPlainTextEdit(window);
-    Text4->setObjectName(QStringLiteral("Text4"));
-    Text4->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Text4->setTabChangesFocus(true);
-    Text4->setFixedHeight(Text4->fontMetrics().lineSpacing() * 3 + 12);
-    limita_tamanho(Text4, TamanhoObs);
-
-    Text2 = new QLineEdit(window);
-    Text2->setObjectName(QStringLiteral("Text2"));
-    Text2->setMaxLength(50);
-    Text2->setFixedWidth(twips(2200));
-    define_tag(Text2, QStringLiteral("*"));
-    destaca(Text2);
-    seleciona_ao_focar(Text2);
-    onKeyPress(Text2, [this](int &k) { filtra_tecla(Text2, CampoDecimal, k); });
-    onValidate(Text2, [this](bool &) { formata_campo(Text2, CampoDecimal); });
+    Text4 = cria_nota(window, QStringLiteral("Text4"), TamanhoObs);
+    Text2 = cria_caixa_valor(*this, window, QStringLiteral("Text2"), 50);
 
     auto *campos = new QGridLayout;
     campos->setHorizontalSpacing(8);

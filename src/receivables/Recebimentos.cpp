@@ -1,7 +1,9 @@
 #include "Recebimentos.h"
 
 #include "data/Recordset.h"
+#include "forms/Form.h"
 #include "frame/Inicio.h"
+#include "frame/Rotinas.h"
 #include "locale/Regional.h"
 
 #include <QEvent>
@@ -98,6 +100,31 @@ void limita_tamanho(QPlainTextEdit *caixa, int tamanho)
         caret.setPosition(qMin(inicio, int(caixa->toPlainText().size())));
         caixa->setTextCursor(caret);
     });
+}
+
+QPlainTextEdit *cria_nota(QWidget *janela, const QString &nome, int tamanho)
+{
+    auto *caixa = new QPlainTextEdit(janela);
+    caixa->setObjectName(nome);
+    caixa->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    caixa->setTabChangesFocus(true);
+    caixa->setFixedHeight(caixa->fontMetrics().lineSpacing() * 3 + 12);
+    limita_tamanho(caixa, tamanho);
+    return caixa;
+}
+
+QLineEdit *cria_caixa_valor(forms::Form &form, QWidget *janela, const QString &nome, int tamanho)
+{
+    auto *caixa = new QLineEdit(janela);
+    caixa->setObjectName(nome);
+    caixa->setMaxLength(tamanho);
+    caixa->setFixedWidth(forms::twips(2200));
+    define_tag(caixa, QStringLiteral("*"));
+    destaca(caixa);
+    seleciona_ao_focar(caixa);
+    form.onKeyPress(caixa, [caixa](int &k) { filtra_tecla(caixa, CampoDecimal, k); });
+    form.onValidate(caixa, [caixa](bool &) { formata_campo(caixa, CampoDecimal); });
+    return caixa;
 }
 
 void insere_baixa(int conta, data::Decimal valor, int forma, QChar tipo, const QString &obs, const QDateTime &quando)

@@ -14,8 +14,13 @@ namespace data {
 class Recordset;
 }
 
+namespace forms {
+class Form;
+}
+
 class QLineEdit;
 class QPlainTextEdit;
+class QWidget;
 
 // The forms of payment, in the order of their stored position (0 to 4).
 QStringList formas_pagamento();
@@ -33,6 +38,15 @@ void seleciona_ao_focar(QLineEdit *caixa);
 // A note of several lines that holds at most `tamanho` characters: what is
 // typed or pasted beyond that is cut off.
 void limita_tamanho(QPlainTextEdit *caixa, int tamanho);
+
+// The note of a payment: several lines with a vertical scroll bar, Tab moving
+// on, at most `tamanho` characters.
+QPlainTextEdit *cria_nota(QWidget *janela, const QString &nome, int tamanho);
+
+// The amount of a payment: required (tag "*"), at most `tamanho` characters,
+// highlighted, all selected when entered, only digits and "," typed, and
+// rewritten as money when left (what is no amount becomes zero).
+QLineEdit *cria_caixa_valor(forms::Form &form, QWidget *janela, const QString &nome, int tamanho);
 
 // The kinds of settlement, as ctipo_baixa stores them.
 inline constexpr QChar BaixaIntegral = u'I'; // settled in full: the instalment was closed with it

@@ -278,6 +278,11 @@ void clicaLinha(forms::Grid *g, int linha, bool duplo)
     int coluna = 1;
     while (coluna + 1 < g->cols() && g->isColumnHidden(coluna))
         ++coluna;
+    clicaCelula(g, linha, coluna, duplo);
+}
+
+void clicaCelula(forms::Grid *g, int linha, int coluna, bool duplo)
+{
     const QModelIndex i = g->model()->index(linha - 1, coluna);
     g->scrollTo(i);
     const QPoint p = g->visualRect(i).center();

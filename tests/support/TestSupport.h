@@ -155,6 +155,8 @@ QList<int> listados(forms::Grid *g);
 
 // Clicks (or double-clicks) the data row `linha` of the grid (row 1 is the first under the headings).
 void clicaLinha(forms::Grid *g, int linha, bool duplo = false);
+// Clicks (or double-clicks) the cell of data row `linha` and column `coluna`.
+void clicaCelula(forms::Grid *g, int linha, int coluna, bool duplo = false);
 
 // The first column of the first row the query returns through `c` (the program's
 // connection by default), or a null value when it returns none.
