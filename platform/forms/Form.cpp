@@ -258,8 +258,6 @@ void Form::showModal()
         if (moved)
             m_window->move(pos);
     }
-    openForms().removeAll(this);
-    openForms().append(this);
     m_inModal = true;
     if (auto *dialog = qobject_cast<QDialog *>(m_window.data())) {
         dialog->setModal(true);
@@ -287,8 +285,6 @@ void Form::show()
         finishUnload();
         return;
     }
-    openForms().removeAll(this);
-    openForms().append(this);
     m_window->show();
 }
 
@@ -582,8 +578,13 @@ bool Form::eventFilter(QObject *watched, QEvent *event)
         return false;
     switch (event->type()) {
     case QEvent::Show:
-        if (widget == m_window && m_window->windowHandle())
-            m_window->windowHandle()->installEventFilter(this);
+        if (widget == m_window) {
+            // The last window shown is the one on top.
+            openForms().removeAll(this);
+            openForms().append(this);
+            if (m_window->windowHandle())
+                m_window->windowHandle()->installEventFilter(this);
+        }
         break;
     case QEvent::ChildAdded: {
         if (auto *child = qobject_cast<QWidget *>(static_cast<QChildEvent *>(event)->child()))
