@@ -480,7 +480,7 @@ void TestClientes::keys_data()
     QTest::newRow("Tab in Contato goes on to Cidade on the second tab") << "Text14" << int(Qt::Key_Tab) << "Text3" << 1;
     QTest::newRow("Shift+Tab in Cidade goes back to Contato on the first tab")
         << "Text3" << int(Qt::Key_Backtab) << "Text14" << 0;
-    QTest::newRow("Ctrl+Tab switches to the second tab") << "Text1" << int(Qt::CTRL | Qt::Key_Tab) << "" << 1;
+    QTest::newRow("Ctrl+Tab switches to the second tab") << "Text1" << (Qt::CTRL | Qt::Key_Tab).toCombined() << "" << 1;
     QTest::newRow("F5 goes to Gravar") << "Text2" << int(Qt::Key_F5) << "CmdOk" << 0;
 }
 

@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 
@@ -255,22 +256,20 @@ void TestForms::modalWindowBelongsToItsOpener()
 {
     testing::mostra(form());
     form().Text3->setFocus();
-    QPointer<QWidget> parent;
-    bool ownWindow = false;
+    QPointer<QWindow> parent;
     QTimer::singleShot(0, [&] {
         QWidget *modal = QApplication::activeModalWidget();
         QVERIFY(modal);
         QCOMPARE(modal->objectName(), QStringLiteral("FrmFilha"));
         QVERIFY(QTest::qWaitForWindowActive(modal));
-        parent = modal->parentWidget();
-        ownWindow = modal->isWindow();
+        QTRY_VERIFY(modal->windowHandle()->transientParent());
+        parent = modal->windowHandle()->transientParent();
         filha().Text1->setFocus();
         filha().close();
     });
     filha().showModal();
     QVERIFY(!filha().isLoaded());
-    QCOMPARE(parent.data(), form().window());
-    QVERIFY(ownWindow); // a window of its own, kept above its opener
+    QCOMPARE(parent.data(), form().window()->windowHandle()); // kept above its opener
     // The opener has its turn again, the focus where it was, with no window manager to give it.
     QTRY_COMPARE(QApplication::activeWindow(), form().window());
     QCOMPARE(QApplication::focusWidget(), form().Text3);

@@ -246,18 +246,15 @@ void Form::showModal()
         finishUnload();
         return;
     }
-    // The window that opens this one is its parent: the desktop keeps this one
-    // above it, and it gets the focus back when this one closes.
+    // The window that opens this one is its parent on the desktop, which keeps
+    // this one above it; it gets its turn back when this one closes. The link
+    // is made once this window has the focus (see the WindowActivate event):
+    // a window linked to its opener counts as active while the opener is, so
+    // linked earlier it would seem active before it ever was.
     QPointer<QWidget> opener = topWindow();
     if (opener == m_window)
         opener = nullptr;
-    if (opener && m_window->parentWidget() != opener) {
-        const bool moved = m_window->testAttribute(Qt::WA_Moved);
-        const QPoint pos = m_window->pos();
-        m_window->setParent(opener, m_window->windowFlags());
-        if (moved)
-            m_window->move(pos);
-    }
+    m_opener = opener;
     m_inModal = true;
     if (auto *dialog = qobject_cast<QDialog *>(m_window.data())) {
         dialog->setModal(true);
@@ -341,6 +338,7 @@ void Form::finishUnload()
     if (!m_window)
         return;
     openForms().removeAll(this);
+    m_opener = nullptr;
     formUnload();
     QWidget *w = m_window;
     m_window = nullptr;
@@ -585,6 +583,11 @@ bool Form::eventFilter(QObject *watched, QEvent *event)
             if (m_window->windowHandle())
                 m_window->windowHandle()->installEventFilter(this);
         }
+        break;
+    case QEvent::WindowActivate:
+        if (widget == m_window && m_opener && m_window->windowHandle() && m_opener->windowHandle()
+            && !m_window->windowHandle()->transientParent())
+            m_window->windowHandle()->setTransientParent(m_opener->windowHandle());
         break;
     case QEvent::ChildAdded: {
         if (auto *child = qobject_cast<QWidget *>(static_cast<QChildEvent *>(event)->child()))

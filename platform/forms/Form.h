@@ -119,6 +119,7 @@ private:
     bool m_keyPreview = false;
     bool m_validating = false;
     bool m_synthesizing = false;
+    QPointer<QWidget> m_opener; // the window that opened this one modally
     QPointer<QWidget> m_refusedTarget; // took the focus from a box whose validation refused
     QPointer<QWidget> m_validated; // passed its validation for the focus change under way
     QPointer<QPushButton> m_cancelButton;
