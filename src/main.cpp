@@ -20,9 +20,9 @@ int main(int argc, char *argv[])
     QApplication::setFont(font);
     // Colour icons where the desktop's theme has none.
     QIcon::setFallbackThemeName(QStringLiteral("Tango"));
+    encerra_com_sinais_do_sistema();
     if (!Main())
         return 1;
-    encerra_com_sinais_do_sistema();
     const int rc = QApplication::exec();
     rs.close();
     rs2.close();

@@ -477,6 +477,10 @@ void TestClientes::keys_data()
     QTest::newRow("Enter in Nome") << "Text1" << int(Qt::Key_Return) << "Text2" << 0;
     QTest::newRow("Enter in Contato goes to the second tab") << "Text14" << int(Qt::Key_Return) << "Text3" << 1;
     QTest::newRow("Enter in the city code") << "Text3" << int(Qt::Key_Return) << "Text12" << 1;
+    QTest::newRow("Tab in Contato goes on to Cidade on the second tab") << "Text14" << int(Qt::Key_Tab) << "Text3" << 1;
+    QTest::newRow("Shift+Tab in Cidade goes back to Contato on the first tab")
+        << "Text3" << int(Qt::Key_Backtab) << "Text14" << 0;
+    QTest::newRow("Ctrl+Tab switches to the second tab") << "Text1" << (Qt::CTRL | Qt::Key_Tab).toCombined() << "" << 1;
     QTest::newRow("F5 goes to Gravar") << "Text2" << int(Qt::Key_F5) << "CmdOk" << 0;
 }
 
@@ -494,8 +498,9 @@ void TestClientes::keys()
     QLineEdit *box = ctl(from.toLatin1().constData());
     box->setFocus(Qt::MouseFocusReason);
     digita(box, QStringLiteral("1"));
-    QTest::keyClick(box, Qt::Key(key));
-    QCOMPARE(foco()->objectName(), to);
+    QTest::keyClick(box, Qt::Key(key & ~Qt::KeyboardModifierMask), Qt::KeyboardModifiers(key & Qt::KeyboardModifierMask));
+    if (!to.isEmpty())
+        QCOMPARE(foco()->objectName(), to);
     QCOMPARE(ctl<QTabWidget>("SSTab1")->currentIndex(), tab);
     QCOMPARE(box->text(), QStringLiteral("1")); // Enter is not typed
     QCOMPARE(valor(QStringLiteral("select cfantasia from cliente where ncodigo = ?"), {codigo}).toString(), QString());

@@ -68,7 +68,7 @@ void openLookup(const QString &tipo, const std::function<void()> &act)
     consulta().showModal();
 }
 
-enum class Way { OkButton, DoubleClick, EnterInGrid, SairButton, Escape, CloseBox };
+enum class Way { OkButton, EnterOnOk, DoubleClick, EnterInGrid, SairButton, Escape, CloseBox };
 
 } // namespace
 
@@ -245,6 +245,7 @@ void TestConsulta::waysOutHandTheKeyBack_data()
     QTest::addColumn<int>("code");
 
     QTest::newRow("Aceitar") << Way::OkButton << 3;
+    QTest::newRow("Enter on Aceitar") << Way::EnterOnOk << 3;
     QTest::newRow("double click") << Way::DoubleClick << 3;
     QTest::newRow("Enter in the grid") << Way::EnterInGrid << 3;
     QTest::newRow("Sair") << Way::SairButton << 0;
@@ -265,6 +266,11 @@ void TestConsulta::waysOutHandTheKeyBack()
         QCOMPARE(grid()->row(), 3);
         switch (way) {
         case Way::OkButton: QTest::mouseClick(button("CmdOk"), Qt::LeftButton); break;
+        case Way::EnterOnOk:
+            QTest::keyClick(grid(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), button("CmdOk"));
+            QTest::keyClick(button("CmdOk"), Qt::Key_Return);
+            break;
         case Way::DoubleClick: QTest::mouseDClick(grid()->viewport(), Qt::LeftButton, {}, rowCentre(3)); break;
         case Way::EnterInGrid: QTest::keyClick(grid(), Qt::Key_Return); break;
         case Way::SairButton: QTest::mouseClick(button("CmdSair"), Qt::LeftButton); break;

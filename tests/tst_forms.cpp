@@ -7,10 +7,12 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 
@@ -77,6 +79,25 @@ protected:
 
 FrmTeste &form() { return forms::instance<FrmTeste>(); }
 
+// A window that another one opens.
+class FrmFilha : public forms::Form
+{
+public:
+    FrmFilha() : Form(QStringLiteral("FrmFilha")) {}
+    QLineEdit *Text1 = nullptr;
+
+protected:
+    void build(QWidget *w) override
+    {
+        auto *layout = new QVBoxLayout(w);
+        Text1 = new QLineEdit(w);
+        Text1->setObjectName(QStringLiteral("Text1"));
+        layout->addWidget(Text1);
+    }
+};
+
+FrmFilha &filha() { return forms::instance<FrmFilha>(); }
+
 } // namespace
 
 class TestForms : public QObject
@@ -101,6 +122,9 @@ private slots:
     void refusedValidationKeepsTheFocus();
     void acceptedValidationLetsTheFocusGo();
     void cancelButtonSkipsValidationAndEscClicksIt();
+    void modalWindowBelongsToItsOpener();
+    void enterOnAButtonClicksIt();
+    void closeAllRunsEachWindowsClosing();
 };
 
 void TestForms::oneInstanceWhoseMembersOutliveTheWindow()
@@ -226,6 +250,63 @@ void TestForms::cancelButtonSkipsValidationAndEscClicksIt()
     QTRY_COMPARE(form().cancelClicks, cancels + 1);
     QCOMPARE(form().validations, validations);
     QTRY_VERIFY(!form().isLoaded() || !form().window()->isVisible());
+}
+
+void TestForms::modalWindowBelongsToItsOpener()
+{
+    testing::mostra(form());
+    form().Text3->setFocus();
+    QPointer<QWindow> parent;
+    QTimer::singleShot(0, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        QVERIFY(modal);
+        QCOMPARE(modal->objectName(), QStringLiteral("FrmFilha"));
+        QVERIFY(QTest::qWaitForWindowActive(modal));
+        QTRY_VERIFY(modal->windowHandle()->transientParent());
+        parent = modal->windowHandle()->transientParent();
+        filha().Text1->setFocus();
+        filha().close();
+    });
+    filha().showModal();
+    QVERIFY(!filha().isLoaded());
+    QCOMPARE(parent.data(), form().window()->windowHandle()); // kept above its opener
+    // The opener has its turn again, the focus where it was, with no window manager to give it.
+    QTRY_COMPARE(QApplication::activeWindow(), form().window());
+    QCOMPARE(QApplication::focusWidget(), form().Text3);
+}
+
+void TestForms::enterOnAButtonClicksIt()
+{
+    testing::mostra(form());
+    const int saves = form().saveClicks;
+    form().CmdGravar->setFocus();
+    QTest::keyClick(form().CmdGravar, Qt::Key_Return);
+    QCOMPARE(form().saveClicks, saves + 1);
+    // In a box Enter is still the window's to handle: it moves on.
+    form().Text1->setFocus();
+    QTest::keyClick(form().Text1, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), form().Text2);
+    QCOMPARE(form().saveClicks, saves + 1);
+}
+
+void TestForms::closeAllRunsEachWindowsClosing()
+{
+    testing::mostra(form());
+    const int cancels = form().cancelClicks;
+    const int unloads = form().unloads;
+    bool filhaAberta = false;
+    QTimer::singleShot(0, [&] {
+        filhaAberta = filha().isLoaded() && filha().window()->isVisible();
+        // Even a window that refuses to close goes.
+        form().bRecusaFechar = true;
+        forms::Form::closeAll();
+    });
+    filha().showModal();
+    QVERIFY(filhaAberta);
+    QVERIFY(!filha().isLoaded());
+    QVERIFY(!form().window()->isVisible());
+    QCOMPARE(form().cancelClicks, cancels); // closed as its close box closes it, not by a button
+    QCOMPARE(form().unloads, unloads); // hidden: a window that refused keeps its members and its load
 }
 
 QTEST_MAIN(TestForms)

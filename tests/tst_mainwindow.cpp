@@ -39,6 +39,7 @@ private slots:
         encerra_conexao();
     }
 
+    void startsMaximised();
     void menuTree();
     void menuItemsHaveNoShortcut();
     void toolbar();
@@ -162,6 +163,9 @@ void TestMainWindow::statusBar()
         QVERIFY(panel);
         QCOMPARE(panel->minimumWidth(), widths[i] / 15);
     }
+    // Panel 1 keeps its width however wide the window is; the rest of the bar is empty.
+    m_window->resize(1600, 700);
+    QTRY_COMPARE(bar->findChild<QLabel *>(QStringLiteral("Panel1"))->width(), 4840 / 15);
     auto text = [&](int i) { return bar->findChild<QLabel *>(QStringLiteral("Panel%1").arg(i))->text(); };
     QCOMPARE(text(1), QStringLiteral("Mirvanta"));
     QCOMPARE(bar->findChild<QLabel *>(QStringLiteral("Panel1"))->toolTip(), QStringLiteral("Mirvanta"));
@@ -170,6 +174,12 @@ void TestMainWindow::statusBar()
     QCOMPARE(text(4), QStringLiteral("CAPS"));
     QCOMPARE(text(5), QStringLiteral("NUM"));
     QCOMPARE(text(6), QStringLiteral("SCRL"));
+}
+
+void TestMainWindow::startsMaximised()
+{
+    QVERIFY(m_window->isVisible());
+    QVERIFY(m_window->windowState() & Qt::WindowMaximized);
 }
 
 void TestMainWindow::pictureIsCentred()

@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -101,6 +102,8 @@ private slots:
     void formataDecimalSql();
     void formataDecimalSqlRefusesWhatIsNoNumber_data();
     void formataDecimalSqlRefusesWhatIsNoNumber();
+    void committedTextIsFilteredAsTyped_data();
+    void committedTextIsFilteredAsTyped();
     void formatsDoNotFollowTheMachinesLocale();
     void formataDataSql_data();
     void formataDataSql();
@@ -276,9 +279,15 @@ void TestRotinas::normalisedOnLeaving_data()
     QTest::newRow("money: rounds half up") << CampoDecimal << "0,005" << "R$ 0,01";
     QTest::newRow("money: negative rounds half away from zero") << CampoDecimal << "-0,005" << "-R$ 0,01";
     QTest::newRow("money: only the comma part") << CampoDecimal << ",5" << "R$ 0,50";
-    QTest::newRow("money: groups of two") << CampoDecimal << "1.23" << "R$ 0,00";
+    QTest::newRow("money: pasted with a decimal point") << CampoDecimal << "1.23" << "R$ 1,23";
+    QTest::newRow("money: pasted with one decimal after the point") << CampoDecimal << "12.5" << "R$ 12,50";
+    QTest::newRow("money: pasted with symbol and decimal point") << CampoDecimal << "R$ 1234.56" << "R$ 1.234,56";
+    QTest::newRow("money: a point of thousands stays one") << CampoDecimal << "1.234" << "R$ 1.234,00";
+    QTest::newRow("money: two points out of place") << CampoDecimal << "1.2.3" << "R$ 0,00";
     QTest::newRow("money: two commas") << CampoDecimal << "1,2,3" << "R$ 0,00";
-    QTest::newRow("money: too large") << CampoDecimal << "99999999999999999999" << "R$ 0,00";
+    QTest::newRow("money: 14 digits") << CampoDecimal << "12345678901234" << "R$ 12.345.678.901.234,00";
+    QTest::newRow("money: 15 digits too large stay as typed") << CampoDecimal << "999999999999999" << "999999999999999";
+    QTest::newRow("money: 20 digits stay as typed") << CampoDecimal << "99999999999999999999" << "99999999999999999999";
 
     QTest::newRow("number: 12 stays") << CampoInteiro << "12" << "12";
     QTest::newRow("number: 12a empties") << CampoInteiro << "12a" << "";
@@ -337,6 +346,7 @@ void TestRotinas::formataDecimalSqlRefusesWhatIsNoNumber_data()
     QTest::newRow("empty") << "";
     QTest::newRow("symbol only") << "R$";
     QTest::newRow("point as decimal separator") << "1.5";
+    QTest::newRow("too large for an amount") << "99999999999999999999";
 }
 
 void TestRotinas::formataDecimalSqlRefusesWhatIsNoNumber()
@@ -349,8 +359,51 @@ void TestRotinas::formataDecimalSqlRefusesWhatIsNoNumber()
         formata_decimal_sql(argument);
     } catch (const std::exception &e) {
         // The error reaches a handler that catches everything with its text.
-        QVERIFY(QString::fromUtf8(e.what()).contains(u"não é um número"));
+        const QString why = QString::fromUtf8(e.what());
+        QVERIFY2(why.contains(u"não é um número") || why.contains(u"é grande demais"), qPrintable(why));
+        QCOMPARE(why.contains(u"grande demais"), text.size() > 10);
     }
+}
+
+void TestRotinas::committedTextIsFilteredAsTyped_data()
+{
+    QTest::addColumn<int>("tipo");
+    QTest::addColumn<QStringList>("commits");
+    QTest::addColumn<QString>("after");
+    // What the input method commits: a dead key's accent, compose, the
+    // apostrophe of layouts that make it a dead key.
+    QTest::newRow("free text: apostrophe") << 0 << QStringList{"d", "'", "a"} << "da";
+    QTest::newRow("free text: accented letter") << 0 << QStringList{"S", QString::fromUtf8("ã"), "o"}
+                                                << QString::fromUtf8("São");
+    QTest::newRow("free text: several characters at once") << 0 << QStringList{QString::fromUtf8("d'á")}
+                                                           << QString::fromUtf8("dá");
+    QTest::newRow("whole number: accented letters") << CampoInteiro
+                                                    << QStringList{"1", QString::fromUtf8("é"), "2", QString::fromUtf8("ç")}
+                                                    << "12";
+    QTest::newRow("decimal: digits and comma") << CampoDecimal << QStringList{"1", ",", QString::fromUtf8("ã"), "5"} << "1,5";
+    QTest::newRow("date: the slash comes as typed") << CampoData << QStringList{"1", "2", QString::fromUtf8("á"), "0", "3"}
+                                                    << "12/03";
+    QTest::newRow("date: at once") << CampoData << QStringList{"1203"} << "12/03";
+}
+
+void TestRotinas::committedTextIsFilteredAsTyped()
+{
+    QFETCH(int, tipo);
+    QFETCH(QStringList, commits);
+    QFETCH(QString, after);
+    testing::BoxScript script;
+    QLineEdit *box = campos().caixa(tipo);
+    box->setFocus();
+    box->clear();
+    for (const QString &text : commits) {
+        QInputMethodEvent composing(QStringLiteral("´"), {});
+        QApplication::sendEvent(box, &composing);
+        QInputMethodEvent committed;
+        committed.setCommitString(text);
+        QApplication::sendEvent(box, &committed);
+    }
+    QCOMPARE(box->text(), after);
+    QVERIFY_BOXES(script);
 }
 
 void TestRotinas::formatsDoNotFollowTheMachinesLocale()

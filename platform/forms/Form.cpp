@@ -5,7 +5,9 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QAbstractButton>
+#include <QInputMethodEvent>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTimer>
 #include <QWindow>
 
@@ -59,12 +61,50 @@ bool keepsKey(const QWidget *w, int code)
     return false;
 }
 
+// The tab page that holds the widget, when it stands on a page of a tab control.
+QWidget *tabPageOf(const QWidget *w, QTabWidget **tabs)
+{
+    for (const QWidget *x = w; x && !x->isWindow(); x = x->parentWidget()) {
+        QWidget *parent = x->parentWidget();
+        auto *t = parent ? qobject_cast<QTabWidget *>(parent->parentWidget()) : nullptr;
+        if (t && t->indexOf(const_cast<QWidget *>(x)) >= 0) {
+            *tabs = t;
+            return const_cast<QWidget *>(x);
+        }
+    }
+    return nullptr;
+}
+
+// Shown, or hidden only because its tab page is not in front: a control on a
+// page behind stays in the tab order, and reaching it brings the page forward.
+bool inTabOrder(const QWidget *w)
+{
+    if (!w->window()->isVisible())
+        return false;
+    for (const QWidget *x = w; x && !x->isWindow(); x = x->parentWidget()) {
+        if (!x->isHidden())
+            continue;
+        QTabWidget *tabs = nullptr;
+        if (tabPageOf(x, &tabs) != x)
+            return false;
+    }
+    return true;
+}
+
+void bringPageForward(QWidget *w)
+{
+    QTabWidget *tabs = nullptr;
+    for (QWidget *page = tabPageOf(w, &tabs); page; page = tabPageOf(tabs, &tabs)) {
+        if (tabs->currentWidget() != page)
+            tabs->setCurrentWidget(page);
+    }
+}
+
 // A widget that hands its focus to another (the text box inside a date or
 // number box) is skipped, as Tab skips it: the focus would stay where it is.
 bool takesTabFocus(const QWidget *w)
 {
-    return (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() && w->isVisibleTo(w->window()) && w->isEnabled()
-           && w->isVisible();
+    return (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() && w->isEnabled() && inTabOrder(w);
 }
 
 } // namespace
@@ -170,6 +210,35 @@ QWidget *Form::window()
     return m_window;
 }
 
+QList<Form *> &Form::openForms()
+{
+    static QList<Form *> forms;
+    return forms;
+}
+
+QWidget *Form::topWindow()
+{
+    const QList<Form *> &open = openForms();
+    for (qsizetype i = open.size() - 1; i >= 0; --i) {
+        if (open[i]->m_window && open[i]->m_window->isVisible())
+            return open[i]->m_window;
+    }
+    return nullptr;
+}
+
+void Form::closeAll()
+{
+    const QList<Form *> open = openForms();
+    for (qsizetype i = open.size() - 1; i >= 0; --i) {
+        QPointer<QWidget> w = open[i]->m_window;
+        if (!w || !w->isVisible())
+            continue;
+        w->close();
+        if (w && w->isVisible())
+            w->hide();
+    }
+}
+
 void Form::showModal()
 {
     load();
@@ -177,6 +246,15 @@ void Form::showModal()
         finishUnload();
         return;
     }
+    // The window that opens this one is its parent on the desktop, which keeps
+    // this one above it; it gets its turn back when this one closes. The link
+    // is made once this window has the focus (see the WindowActivate event):
+    // a window linked to its opener counts as active while the opener is, so
+    // linked earlier it would seem active before it ever was.
+    QPointer<QWidget> opener = topWindow();
+    if (opener == m_window)
+        opener = nullptr;
+    m_opener = opener;
     m_inModal = true;
     if (auto *dialog = qobject_cast<QDialog *>(m_window.data())) {
         dialog->setModal(true);
@@ -189,6 +267,12 @@ void Form::showModal()
     }
     m_inModal = false;
     finishUnload();
+    // Without a window manager nothing gives the opener its turn back.
+    if (opener && opener->isVisible()) {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || modal == opener)
+            opener->activateWindow();
+    }
 }
 
 void Form::show()
@@ -253,6 +337,8 @@ void Form::finishUnload()
 {
     if (!m_window)
         return;
+    openForms().removeAll(this);
+    m_opener = nullptr;
     formUnload();
     QWidget *w = m_window;
     m_window = nullptr;
@@ -339,6 +425,7 @@ void Form::focusNext(bool backwards)
             return;
         m_validated = current;
     }
+    bringPageForward(next);
     next->setFocus(backwards ? Qt::BacktabFocusReason : Qt::TabFocusReason);
 }
 
@@ -346,9 +433,18 @@ bool Form::handleKey(QWidget *target, QKeyEvent *e)
 {
     int code = keyCodeOf(e);
     const Qt::KeyboardModifiers mods = e->modifiers();
+    const bool plain = !(mods & ~(Qt::KeypadModifier | Qt::ShiftModifier));
+    // Enter on a button clicks that button, before anything else sees the key.
+    if (plain && code == key::Return) {
+        auto *button = qobject_cast<QPushButton *>(target);
+        if (button && button->isEnabled() && button->isVisible()) {
+            button->click();
+            return true;
+        }
+    }
     // Esc belongs to the cancel button and Enter to the default button before
     // any key handler sees them, whatever box has the focus, unless the box keeps them.
-    if (!(mods & ~(Qt::KeypadModifier | Qt::ShiftModifier)) && !keepsKey(target, code)) {
+    if (plain && !keepsKey(target, code)) {
         QPushButton *b = code == key::Escape ? m_cancelButton.data() : code == key::Return ? m_defaultButton.data() : nullptr;
         if (b && b->isEnabled() && b->isVisible()) {
             if (code == key::Escape)
@@ -375,18 +471,10 @@ bool Form::handleKey(QWidget *target, QKeyEvent *e)
     const QString text = e->text();
     if (text.isEmpty() || e->key() == Qt::Key_Delete) // Delete carries "\x7f" on X11, but is no character
         return false;
-    int ascii = text.at(0).unicode();
-    const int original = ascii;
-    if (m_keyPreview) {
-        keyPress(ascii);
-        if (ascii == 0)
-            return true;
-    }
-    if (const auto h = m_keyPress.value(target)) {
-        h(ascii);
-        if (ascii == 0)
-            return true;
-    }
+    const int original = text.at(0).unicode();
+    const int ascii = filterCharacter(target, original);
+    if (ascii == 0)
+        return true;
     if (ascii != original) {
         // The handler changed the character: the control receives the new one.
         QKeyEvent replaced(QEvent::KeyPress, Qt::Key_unknown, mods, QString(QChar(ascii)));
@@ -396,6 +484,59 @@ bool Form::handleKey(QWidget *target, QKeyEvent *e)
         return true;
     }
     return false;
+}
+
+// A typed character passes the window's key-press handler and then the
+// control's; the result is the character the control receives, 0 when swallowed.
+int Form::filterCharacter(QWidget *target, int ascii)
+{
+    if (m_keyPreview) {
+        keyPress(ascii);
+        if (ascii == 0)
+            return 0;
+    }
+    if (const auto h = m_keyPress.value(target))
+        h(ascii);
+    return ascii;
+}
+
+// Text committed by the input method (a dead key's accent, compose, some
+// layouts' apostrophe) is typed text too: each character goes through the same
+// handlers as a key, one at a time (a handler may change the box first, as the
+// date kind adds its "/"), and reaches the control only if it passes.
+bool Form::handleCommittedText(QWidget *target, QInputMethodEvent *e)
+{
+    const QString committed = e->commitString();
+    QPointer<QWidget> guard(target);
+    bool first = true;
+    auto deliver = [this, &guard](QInputMethodEvent &one) {
+        m_synthesizing = true;
+        QApplication::sendEvent(guard, &one);
+        m_synthesizing = false;
+    };
+    for (qsizetype i = 0; i < committed.size() && guard; ++i) {
+        QString ch = committed.mid(i, 1);
+        if (committed.at(i).isHighSurrogate() && i + 1 < committed.size())
+            ch = committed.mid(i++, 2);
+        const int ascii = filterCharacter(guard, int(ch.toUcs4().value(0)));
+        if (ascii == 0 || !guard)
+            continue;
+        const char32_t c = char32_t(ascii);
+        QInputMethodEvent one;
+        if (first)
+            one.setCommitString(QString::fromUcs4(&c, 1), e->replacementStart(), e->replacementLength());
+        else
+            one.setCommitString(QString::fromUcs4(&c, 1));
+        first = false;
+        deliver(one);
+    }
+    // What is still being composed stays on show, as the input method asked;
+    // nothing left, the composition ends.
+    if (guard) {
+        QInputMethodEvent rest(e->preeditString(), e->attributes());
+        deliver(rest);
+    }
+    return true;
 }
 
 bool Form::pressNeedsValidation(QWidget *target)
@@ -435,8 +576,18 @@ bool Form::eventFilter(QObject *watched, QEvent *event)
         return false;
     switch (event->type()) {
     case QEvent::Show:
-        if (widget == m_window && m_window->windowHandle())
-            m_window->windowHandle()->installEventFilter(this);
+        if (widget == m_window) {
+            // The last window shown is the one on top.
+            openForms().removeAll(this);
+            openForms().append(this);
+            if (m_window->windowHandle())
+                m_window->windowHandle()->installEventFilter(this);
+        }
+        break;
+    case QEvent::WindowActivate:
+        if (widget == m_window && m_opener && m_window->windowHandle() && m_opener->windowHandle()
+            && !m_window->windowHandle()->transientParent())
+            m_window->windowHandle()->setTransientParent(m_opener->windowHandle());
         break;
     case QEvent::ChildAdded: {
         if (auto *child = qobject_cast<QWidget *>(static_cast<QChildEvent *>(event)->child()))
@@ -452,6 +603,12 @@ bool Form::eventFilter(QObject *watched, QEvent *event)
         if (widget != focus && !(widget == m_window && !belongsHere(focus)))
             return false;
         return handleKey(widget, static_cast<QKeyEvent *>(event));
+    }
+    case QEvent::InputMethod: {
+        auto *ime = static_cast<QInputMethodEvent *>(event);
+        if (m_synthesizing || ime->commitString().isEmpty() || widget != QApplication::focusWidget())
+            return false;
+        return handleCommittedText(widget, ime);
     }
     case QEvent::Shortcut:
         // A button pressed by its access key takes the focus first, as a click

@@ -69,6 +69,14 @@ public:
     // instead of the cancel and default buttons (a box laid over a grid cell).
     static void setKeepsKeys(QWidget *w, bool escape, bool enter);
 
+    // The window the user works in: the last shown window that is still open
+    // (the modal on top, or the main window); null before any window is shown.
+    static QWidget *topWindow();
+    // Closes every open window, the last opened first, as its close box would,
+    // so each runs its closing handlers; a window that refuses is hidden all the
+    // same. Used when the program must end (a logout).
+    static void closeAll();
+
 protected:
     // Creates the top-level widget; a dialog unless overridden.
     virtual QWidget *createWindow(QWidget *parent);
@@ -93,12 +101,15 @@ private:
     friend class FormWindowFilter;
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool handleKey(QWidget *target, class QKeyEvent *event);
+    int filterCharacter(QWidget *target, int ascii);
+    bool handleCommittedText(QWidget *target, class QInputMethodEvent *event);
     bool runValidation(QWidget *leaving);
     bool pressNeedsValidation(QWidget *target);
     void watch(QWidget *w);
     void windowClosing(class QCloseEvent *event);
     void finishUnload();
     bool belongsHere(QWidget *w) const;
+    static QList<Form *> &openForms();
 
     QString m_className;
     QPointer<QWidget> m_window;
@@ -108,6 +119,7 @@ private:
     bool m_keyPreview = false;
     bool m_validating = false;
     bool m_synthesizing = false;
+    QPointer<QWidget> m_opener; // the window that opened this one modally
     QPointer<QWidget> m_refusedTarget; // took the focus from a box whose validation refused
     QPointer<QWidget> m_validated; // passed its validation for the focus change under way
     QPointer<QPushButton> m_cancelButton;

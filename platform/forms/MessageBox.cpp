@@ -1,5 +1,7 @@
 #include "MessageBox.h"
 
+#include "Form.h"
+
 #include <QApplication>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -26,10 +28,20 @@ QMessageBox::Icon toQt(Icon icon)
     return QMessageBox::NoIcon;
 }
 
+// A box belongs to the window that shows it.
+QWidget *owner()
+{
+    if (QWidget *modal = QApplication::activeModalWidget())
+        return modal;
+    if (QWidget *top = Form::topWindow())
+        return top;
+    return QApplication::activeWindow();
+}
+
 Response showReal(const Box &b)
 {
     if (b.kind == Box::Kind::Input) {
-        QInputDialog dialog(QApplication::activeWindow());
+        QInputDialog dialog(owner());
         dialog.setWindowTitle(b.title);
         dialog.setLabelText(b.text);
         dialog.setTextValue(b.defaultText);
@@ -38,7 +50,7 @@ Response showReal(const Box &b)
         const bool ok = dialog.exec() == QDialog::Accepted;
         return {ok ? Answer::Ok : Answer::Cancel, ok ? dialog.textValue() : QString()};
     }
-    QMessageBox box(toQt(b.icon), b.title, b.text, QMessageBox::NoButton, QApplication::activeWindow());
+    QMessageBox box(toQt(b.icon), b.title, b.text, QMessageBox::NoButton, owner());
     box.setTextFormat(Qt::PlainText);
     switch (b.buttons) {
     case Buttons::Ok: box.setStandardButtons(QMessageBox::Ok); break;

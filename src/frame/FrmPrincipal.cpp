@@ -276,7 +276,8 @@ void FrmPrincipal::buildStatusBar(QMainWindow *w)
         label->setMinimumWidth(twips(p.twips));
         label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         label->setAlignment(p.name == QLatin1String("Panel1") ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
-        bar->addPermanentWidget(label, p.name == QLatin1String("Panel1") ? 1 : 0);
+        // Each panel keeps its own width, from the left edge on; the rest of the bar stays empty.
+        bar->addWidget(label, 0);
         m_panels.insert(p.name, label);
     }
     m_panels[QStringLiteral("Panel1")]->setText(QStringLiteral("Mirvanta"));
@@ -312,6 +313,8 @@ void FrmPrincipal::build(QWidget *window)
     w->setWindowTitle(CaptionAsDesigned);
     w->setWindowIcon(icone_tema(QStringLiteral("applications-system"), QStyle::SP_ComputerIcon));
     w->resize(1024, 700);
+    // The shop's main screen fills the screen.
+    w->setWindowState(w->windowState() | Qt::WindowMaximized);
     QPalette pal = w->palette();
     pal.setColor(QPalette::Window, Qt::white);
     auto *central = new QWidget(w);

@@ -1,6 +1,7 @@
 #include "Inicio.h"
 
 #include "FrmPrincipal.h"
+#include "SinaisSistema.h"
 #include "forms/MessageBox.h"
 
 #include <QCoreApplication>
@@ -64,6 +65,7 @@ bool Main()
     try {
         const QStringList fields = readConnectionFile();
         conexao.open(fields[0], fields[1], fields[2]);
+        encerra_com_sinais_do_sistema(); // the database client set its own handlers at the attach
         rs.close();
         rs2.close();
         forms::instance<FrmPrincipal>().show();
@@ -75,6 +77,8 @@ bool Main()
     } catch (const std::exception &e) {
         failure = QString::fromLocal8Bit(e.what());
     }
+    // A signal ends the program while the box below waits, too.
+    encerra_com_sinais_do_sistema();
     // Nothing stays open after a failed start.
     forms::instance<FrmPrincipal>().unload();
     rs.close();

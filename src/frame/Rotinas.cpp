@@ -37,6 +37,20 @@ QList<QLineEdit *> caixas_de_texto(QWidget *janela)
     return caixas;
 }
 
+// An amount as the user types or pastes it: under the regional rules, or,
+// pasted from elsewhere, with a point for its decimal separator ("1.23", "12.5")
+// where the point cannot be the regional group separator.
+bool le_valor(const QString &texto, data::Decimal *valor)
+{
+    if (regional::readsAsCurrency(texto, valor))
+        return true;
+    if (texto.contains(u',') || texto.count(u'.') != 1)
+        return false;
+    QString virgula = texto;
+    virgula.replace(u'.', u',');
+    return regional::readsAsCurrency(virgula, valor);
+}
+
 void mostra_texto_do_erro(const QString &texto)
 {
     msg::box(texto, msg::Buttons::Ok, msg::Icon::None, QString());
@@ -103,9 +117,12 @@ void formata_campo(QLineEdit *caixa, int tipo)
     }
     case CampoDecimal: {
         data::Decimal valor;
-        if (!regional::readsAsCurrency(texto, &valor))
-            valor = data::Decimal();
-        novo = regional::currency(valor);
+        if (le_valor(texto, &valor))
+            novo = regional::currency(valor);
+        else if (!regional::readsAsNumber(texto))
+            novo = regional::currency(data::Decimal());
+        // else: an amount too large for the program stays as typed, never
+        // shown as zero; the save refuses it with its own message.
         break;
     }
     case CampoInteiro:
@@ -129,9 +146,18 @@ QString formata_data_sql(const QString &data)
     return d.toString(u"yyyy-MM-dd");
 }
 
+namespace {
+QString texto_nao_numerico(const QString &texto)
+{
+    // A number with more digits than an amount can hold is named as such.
+    if (regional::readsAsNumber(texto))
+        return QStringLiteral("O valor \"%1\" é grande demais.").arg(texto);
+    return QStringLiteral("O texto \"%1\" não é um número.").arg(texto);
+}
+} // namespace
+
 TextoNaoNumerico::TextoNaoNumerico(const QString &texto)
-    : std::runtime_error(QStringLiteral("O texto \"%1\" não é um número.").arg(texto).toStdString()),
-      m_text(QStringLiteral("O texto \"%1\" não é um número.").arg(texto))
+    : std::runtime_error(texto_nao_numerico(texto).toStdString()), m_text(texto_nao_numerico(texto))
 {
 }
 

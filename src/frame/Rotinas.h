@@ -42,16 +42,18 @@ void bloqueia_apostrofo(int &keyAscii);
 void filtra_tecla(QLineEdit *caixa, int tipo, int &keyAscii);
 
 // Normalises the box's text as the focus leaves it. Date: a date becomes
-// dd/mm/yyyy, anything else empty. Money: an amount becomes its currency text,
-// anything else (the empty text too) "R$ 0,00". Whole number: what does not
-// read as a number becomes empty.
+// dd/mm/yyyy, anything else empty. Money: an amount becomes its currency text
+// (a pasted "1.23", whose point can only be a decimal point, is 1,23), a
+// number too large for an amount stays as typed, anything else (the empty text
+// too) "R$ 0,00". Whole number: what does not read as a number becomes empty.
 void formata_campo(QLineEdit *caixa, int tipo);
 
 // "dd/mm/yyyy" to "yyyy-mm-dd"; the empty text stays empty, and a text that is
 // no date is returned unchanged (the database then refuses it).
 QString formata_data_sql(const QString &data);
 
-// Thrown for a text that is not a number where one is needed.
+// Thrown for a text that is not a number where one is needed (or a number
+// too large for an amount).
 class TextoNaoNumerico : public std::runtime_error
 {
 public:
