@@ -211,6 +211,16 @@ void TestMainWindow::itemsOpenTheirWindows_data()
     QTest::newRow("toolbar establishment") << "Toolbar1_Button1" << "FrmCadEstabelecimento";
     QTest::newRow("toolbar client") << "Toolbar1_Button3" << "FrmCadCliente";
     QTest::newRow("toolbar equipment type") << "Toolbar1_Button4" << "FrmCadEquipamentos";
+    QTest::newRow("new intake") << "menuIncluirEntrada" << "FrmEntradaEquipamento";
+    QTest::newRow("find intake") << "menuLocalizarEntrada" << "FrmConsultaEntradasEquipamento";
+    QTest::newRow("new quote") << "menuIncluirOrcamento" << "FrmOrcamento";
+    QTest::newRow("find quote") << "menuLocalizarOrcamento" << "FrmLocalizaOrcamento";
+    QTest::newRow("new order") << "menuIncluirOrdem" << "FrmOrdem";
+    QTest::newRow("find order") << "menuLocalizarOrdem" << "FrmConsultaOrdem";
+    QTest::newRow("machine history") << "menuServicoEquipamento" << "FrmConsultaServicoMaquina";
+    QTest::newRow("toolbar intake") << "Toolbar1_Button6" << "FrmEntradaEquipamento";
+    QTest::newRow("toolbar quote") << "Toolbar1_Button7" << "FrmOrcamento";
+    QTest::newRow("toolbar order") << "Toolbar1_Button8" << "FrmOrdem";
 }
 
 void TestMainWindow::itemsOpenTheirWindows()
@@ -242,7 +252,10 @@ void TestMainWindow::itemsOpenTheirWindows()
     QVERIFY_BOXES(boxes);
     // Nothing is left behind by a new record abandoned at once.
     QCOMPARE(conexao.query(data::SqlStatement("select count(*) from cliente"))->rows[0][0].toInt(), 1);
-    QCOMPARE(conexao.query(data::SqlStatement("select count(*) from equipamento"))->rows[0][0].toInt(), 0);
+    for (const char *tabela : {"equipamento", "ordem", "orcamento", "entrada_equipamento"})
+        QCOMPARE(conexao.query(data::SqlStatement(QStringLiteral("select count(*) from %1").arg(QLatin1String(tabela))))
+                     ->rows[0][0].toInt(),
+                 0);
 }
 
 void TestMainWindow::exitButtonEndsTheProgram()

@@ -91,8 +91,6 @@ QAction *FrmPrincipal::item(QMenu *menu, const QString &name, const QString &cap
 {
     QAction *a = menu->addAction(caption);
     a->setObjectName(name);
-    // The windows behind the items arrive one by one; until then the item is greyed.
-    a->setEnabled(false);
     return a;
 }
 
@@ -170,7 +168,6 @@ void FrmPrincipal::liga(const QString &name, std::function<void()> action)
 {
     QAction *a = window()->findChild<QAction *>(name);
     Q_ASSERT(a);
-    a->setEnabled(true);
     connect(a, &QAction::triggered, this, std::move(action));
 }
 
@@ -184,7 +181,7 @@ void abre()
 
 } // namespace
 
-// The windows built so far; the other items stay greyed.
+// What each menu item opens or prints.
 void FrmPrincipal::ligaMenus()
 {
     liga(QStringLiteral("menuCadEstabelecimento"), abre<FrmCadEstabelecimento>);
@@ -218,12 +215,6 @@ void FrmPrincipal::ligaMenus()
     liga(QStringLiteral("menuServicoEquipamento"), abre<FrmConsultaServicoMaquina>);
 }
 
-// The toolbar buttons whose windows are built so far.
-static bool botaoDisponivel(int index)
-{
-    return index == 1 || index == 3 || index == 4 || index == 6 || index == 7 || index == 8 || index == 10;
-}
-
 void FrmPrincipal::buildToolbar(QMainWindow *w)
 {
     QToolBar *bar = w->addToolBar(QStringLiteral("Toolbar1"));
@@ -254,8 +245,6 @@ void FrmPrincipal::buildToolbar(QMainWindow *w)
             a = bar->addAction(icone_tema(b.icon, b.fallback), b.tooltip);
             a->setToolTip(b.tooltip);
             connect(a, &QAction::triggered, this, [this, index] { Toolbar1_ButtonClick(index); });
-            // Buttons whose windows are not in this build yet stay greyed.
-            a->setEnabled(botaoDisponivel(index));
         }
         a->setObjectName(QStringLiteral("Toolbar1_Button%1").arg(index));
     }
