@@ -133,15 +133,70 @@ struct Column
     unsigned length;
 };
 
+// The output message of a prepared statement: its columns and the buffer a
+// row is fetched into.
+struct Output
+{
+    Ref<IMessageMetadata> meta;
+    QList<Column> layout;
+    QByteArray buffer;
+
+    void describe(Status &st, IStatement *stmt, QStringList &names)
+    {
+        meta.p = stmt->getOutputMetadata(&st);
+        const unsigned count = meta->getCount(&st);
+        layout.reserve(int(count));
+        names.reserve(int(count));
+        for (unsigned i = 0; i < count; ++i) {
+            names.append(QString::fromUtf8(meta->getAlias(&st, i)));
+            layout.append({meta->getType(&st, i), meta->getScale(&st, i), meta->getOffset(&st, i),
+                           meta->getNullOffset(&st, i), meta->getLength(&st, i)});
+        }
+        buffer = QByteArray(int(meta->getMessageLength(&st)), '\0');
+    }
+    unsigned char *data() { return reinterpret_cast<unsigned char *>(buffer.data()); }
+    void clear()
+    {
+        if (meta.p)
+            meta.p->release();
+        meta.p = nullptr;
+        layout.clear();
+        buffer.clear();
+    }
+};
+
+// The transaction parameters of the queries: read only, read committed, as
+// Firebird's own examples run them. Built once.
+const QByteArray &readOnlyParameters()
+{
+    static const QByteArray tpb = [] {
+        Status st;
+        return guarded([&] {
+            IXpbBuilder *b = master()->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::TPB, nullptr, 0);
+            b->insertTag(&st, isc_tpb_read_committed);
+            b->insertTag(&st, isc_tpb_rec_version);
+            b->insertTag(&st, isc_tpb_read);
+            QByteArray bytes(reinterpret_cast<const char *>(b->getBuffer(&st)), int(b->getBufferLength(&st)));
+            b->dispose();
+            return bytes;
+        });
+    }();
+    return tpb;
+}
+
+bool isQuery(unsigned kind) { return kind == isc_info_sql_stmt_select || kind == isc_info_sql_stmt_select_for_upd; }
+
 } // namespace
 
-int ResultTable::columnIndex(QStringView name) const
+int findColumn(const QStringList &columns, QStringView name)
 {
     for (int i = 0; i < columns.size(); ++i)
         if (QStringView(columns[i]).compare(name, Qt::CaseInsensitive) == 0)
             return i;
     return -1;
 }
+
+int ResultTable::columnIndex(QStringView name) const { return findColumn(columns, name); }
 
 namespace {
 QList<Connection::Private *> &liveConnections()
@@ -157,11 +212,22 @@ struct Connection::Private
     ITransaction *explicitTransaction = nullptr;
     QByteArray tpb;
 
+    // The cursors open on this attachment, closed when it closes.
+    QList<Cursor::Private *> cursors;
+
     ITransaction *start(Status &st)
     {
         return attachment->startTransaction(&st, unsigned(tpb.size()),
                                             reinterpret_cast<const unsigned char *>(tpb.constData()));
     }
+    ITransaction *startReading(Status &st)
+    {
+        const QByteArray &params = readOnlyParameters();
+        return attachment->startTransaction(&st, unsigned(params.size()),
+                                            reinterpret_cast<const unsigned char *>(params.constData()));
+    }
+    // Ends every open cursor; `touch` false forgets them where the engine is already gone.
+    void closeCursors(bool touch);
 
     void requireOpen() const
     {
@@ -171,8 +237,19 @@ struct Connection::Private
 
     InputMessage bind(Status &st, IStatement *stmt, const QList<Value> &params,
                       QList<QByteArray> &texts);
-    QSharedPointer<ResultTable> run(const SqlStatement &s, qint64 *affected);
+    // Runs a statement in a transaction of its own (or the explicit one). A
+    // `query` is prepared in a read-only read-committed transaction and runs
+    // there when it is a select; anything else runs in a read-write one.
+    QSharedPointer<ResultTable> run(const SqlStatement &s, qint64 *affected, bool query);
     Value readField(Status &st, ITransaction *tra, const Column &c, const unsigned char *buf);
+    // Appends the row in `out`'s buffer to `values`, one value per column.
+    template<typename Values>
+    void readRow(Status &st, ITransaction *tra, Output &out, Values &values)
+    {
+        const unsigned char *buf = out.data();
+        for (const Column &c : out.layout)
+            values.append(readField(st, tra, c, buf));
+    }
 };
 
 Connection::Connection() : d(std::make_unique<Private>()) { liveConnections().append(d.get()); }
@@ -191,6 +268,7 @@ void shutdownClient()
     fb_shutdown(5000, fb_shutrsn_app_stopped);
     // The attachments are gone with the engine: forget them without touching them.
     for (Connection::Private *p : liveConnections()) {
+        p->closeCursors(false);
         p->attachment = nullptr;
         p->explicitTransaction = nullptr;
     }
@@ -248,6 +326,7 @@ void Connection::close()
 {
     if (!d->attachment)
         return;
+    d->closeCursors(true);
     Status st;
     if (d->explicitTransaction) {
         try { d->explicitTransaction->rollback(&st); } catch (const FbException &) { d->explicitTransaction->release(); }
@@ -375,7 +454,7 @@ Value Connection::Private::readField(Status &st, ITransaction *tra, const Column
     }
 }
 
-QSharedPointer<ResultTable> Connection::Private::run(const SqlStatement &s, qint64 *affected)
+QSharedPointer<ResultTable> Connection::Private::run(const SqlStatement &s, qint64 *affected, bool query)
 {
     requireOpen();
     auto table = QSharedPointer<ResultTable>::create();
@@ -383,43 +462,35 @@ QSharedPointer<ResultTable> Connection::Private::run(const SqlStatement &s, qint
     ITransaction *tra = nullptr;
     const bool own = explicitTransaction == nullptr;
     try {
-        tra = own ? start(st) : explicitTransaction;
+        tra = own ? (query ? startReading(st) : start(st)) : explicitTransaction;
         Ref<IStatement> stmt(attachment->prepare(&st, tra, 0, s.text.toUtf8().constData(), SQL_DIALECT_V6,
                                                  IStatement::PREPARE_PREFETCH_METADATA));
+        const unsigned kind = stmt->getType(&st);
+        if (own && query && !isQuery(kind)) {
+            // "insert ... returning" and the like: prepared while reading, run while writing.
+            tra->commit(&st);
+            tra = nullptr;
+            tra = start(st);
+        }
         QList<QByteArray> texts;
         InputMessage in = bind(st, stmt.get(), s.params, texts);
         IMessageMetadata *inMeta = in.meta.get();
         void *inBuf = in.buffer.isEmpty() ? nullptr : in.buffer.data();
 
-        Ref<IMessageMetadata> outMeta(stmt->getOutputMetadata(&st));
-        const unsigned columns = outMeta->getCount(&st);
-        QList<Column> layout;
-        layout.reserve(int(columns));
-        for (unsigned i = 0; i < columns; ++i) {
-            table->columns.append(QString::fromUtf8(outMeta->getAlias(&st, i)));
-            layout.append({outMeta->getType(&st, i), outMeta->getScale(&st, i), outMeta->getOffset(&st, i),
-                           outMeta->getNullOffset(&st, i), outMeta->getLength(&st, i)});
-        }
-        QByteArray outBuffer(int(outMeta->getMessageLength(&st)), '\0');
-        auto *outBuf = reinterpret_cast<unsigned char *>(outBuffer.data());
-        auto readRow = [&] {
-            QList<Value> row;
-            row.reserve(int(columns));
-            for (const Column &c : layout)
-                row.append(readField(st, tra, c, outBuf));
-            table->rows.append(std::move(row));
-        };
+        Output out;
+        out.describe(st, stmt.get(), table->columns);
+        ResultRows &rows = table->rows;
+        rows.setWidth(table->columns.size());
 
-        const unsigned kind = stmt->getType(&st);
-        if (kind == isc_info_sql_stmt_select || kind == isc_info_sql_stmt_select_for_upd) {
-            Ref<IResultSet> cursor(stmt->openCursor(&st, tra, inMeta, inBuf, outMeta.get(), 0));
-            while (cursor->fetchNext(&st, outBuf) == IStatus::RESULT_OK)
-                readRow();
+        if (isQuery(kind)) {
+            Ref<IResultSet> cursor(stmt->openCursor(&st, tra, inMeta, inBuf, out.meta.get(), 0));
+            while (cursor->fetchNext(&st, out.data()) == IStatus::RESULT_OK)
+                readRow(st, tra, out, rows);
             cursor->close(&st);
             cursor.p = nullptr;
-        } else if (columns > 0) {
-            stmt->execute(&st, tra, inMeta, inBuf, outMeta.get(), outBuf);
-            readRow();
+        } else if (!out.layout.isEmpty()) {
+            stmt->execute(&st, tra, inMeta, inBuf, out.meta.get(), out.data());
+            readRow(st, tra, out, rows);
         } else {
             stmt->execute(&st, tra, inMeta, inBuf, nullptr, nullptr);
         }
@@ -457,18 +528,18 @@ QSharedPointer<ResultTable> Connection::Private::run(const SqlStatement &s, qint
 qint64 Connection::execute(const SqlStatement &statement)
 {
     qint64 affected = 0;
-    d->run(statement, &affected);
+    d->run(statement, &affected, false);
     return affected;
 }
 
 QSharedPointer<const ResultTable> Connection::query(const SqlStatement &statement)
 {
-    return d->run(statement, nullptr);
+    return d->run(statement, nullptr, true);
 }
 
 Value Connection::executeReturning(const SqlStatement &statement)
 {
-    const auto table = d->run(statement, nullptr);
+    const auto table = d->run(statement, nullptr, false);
     if (table->rows.isEmpty() || table->rows.first().isEmpty())
         throw DbError(-804, QStringLiteral("SQLCODE=-804: o comando não devolveu valor"));
     return table->rows.first().first();
@@ -508,5 +579,134 @@ void Connection::rollback()
 }
 
 bool Connection::inTransaction() const { return d->explicitTransaction != nullptr; }
+
+// ---------------------------------------------------------------- Cursor
+
+struct Cursor::Private
+{
+    Connection::Private *connection = nullptr;
+    ITransaction *transaction = nullptr;
+    IStatement *statement = nullptr;
+    IResultSet *resultSet = nullptr;
+    Output out;
+    QStringList columns;
+    QList<Value> row;
+
+    // Ends the cursor and its transaction; `touch` false only forgets them
+    // (the engine that held them is gone).
+    void end(bool touch)
+    {
+        if (touch) {
+            Status st;
+            auto quietly = [&](auto &&call) {
+                try {
+                    call();
+                } catch (const FbException &) {
+                }
+            };
+            if (resultSet)
+                quietly([&] { resultSet->close(&st); resultSet = nullptr; });
+            if (resultSet)
+                resultSet->release();
+            if (statement)
+                quietly([&] { statement->free(&st); statement = nullptr; });
+            if (statement)
+                statement->release();
+            if (transaction)
+                quietly([&] { transaction->commit(&st); transaction = nullptr; });
+            if (transaction)
+                quietly([&] { transaction->rollback(&st); transaction = nullptr; });
+            if (transaction)
+                transaction->release();
+        }
+        resultSet = nullptr;
+        statement = nullptr;
+        transaction = nullptr;
+        out.clear();
+        if (connection)
+            connection->cursors.removeAll(this);
+        connection = nullptr;
+    }
+};
+
+void Connection::Private::closeCursors(bool touch)
+{
+    const QList<Cursor::Private *> open = cursors;
+    for (Cursor::Private *c : open)
+        c->end(touch);
+    cursors.clear();
+}
+
+Cursor::Cursor() : d(std::make_unique<Private>()) {}
+
+Cursor::~Cursor() { close(); }
+
+void Cursor::open(const SqlStatement &s, Connection &connection)
+{
+    close();
+    Connection::Private *c = connection.d.get();
+    c->requireOpen();
+    d->connection = c;
+    c->cursors.append(d.get());
+    d->columns.clear();
+    d->row.clear();
+    Status st;
+    try {
+        d->transaction = c->startReading(st);
+        d->statement = c->attachment->prepare(&st, d->transaction, 0, s.text.toUtf8().constData(), SQL_DIALECT_V6,
+                                              IStatement::PREPARE_PREFETCH_METADATA);
+        if (!isQuery(d->statement->getType(&st)))
+            throw DbError(-804, QStringLiteral("SQLCODE=-804: o comando não é uma consulta"));
+        QList<QByteArray> texts;
+        InputMessage in = c->bind(st, d->statement, s.params, texts);
+        d->out.describe(st, d->statement, d->columns);
+        d->resultSet = d->statement->openCursor(&st, d->transaction, in.meta.get(),
+                                                in.buffer.isEmpty() ? nullptr : in.buffer.data(),
+                                                d->out.meta.get(), 0);
+        d->row.reserve(d->columns.size());
+    } catch (const FbException &e) {
+        const DbError error = toError(e.getStatus());
+        d->end(true);
+        throw error;
+    } catch (...) {
+        d->end(true);
+        throw;
+    }
+}
+
+void Cursor::close() { d->end(d->connection != nullptr); }
+
+bool Cursor::isOpen() const { return d->resultSet != nullptr; }
+
+const QStringList &Cursor::columns() const { return d->columns; }
+
+bool Cursor::next()
+{
+    d->row.clear();
+    if (!d->resultSet)
+        return false;
+    Status st;
+    try {
+        if (d->resultSet->fetchNext(&st, d->out.data()) != IStatus::RESULT_OK) {
+            close();
+            return false;
+        }
+        d->connection->readRow(st, d->transaction, d->out, d->row);
+    } catch (const FbException &e) {
+        const DbError error = toError(e.getStatus());
+        close();
+        throw error;
+    } catch (...) {
+        close();
+        throw;
+    }
+    return true;
+}
+
+const Value &Cursor::value(int column) const
+{
+    static const Value none;
+    return column >= 0 && column < d->row.size() ? d->row[column] : none;
+}
 
 } // namespace data
