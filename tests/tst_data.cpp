@@ -30,6 +30,8 @@ private slots:
     void recordsetWalksCountsAndReadsByName();
     void explicitTransactionRollsBackWhole();
     void wrongNumberOfValuesIsAnError();
+    void recordsetErrorsCarryTheCode_data();
+    void recordsetErrorsCarryTheCode();
 };
 
 void TestData::textRoundTrips_data()
@@ -225,6 +227,39 @@ void TestData::wrongNumberOfValuesIsAnError()
 {
     QVERIFY_THROWS_EXCEPTION(DbError, conexao.execute(SqlStatement("update cidade set cnome = ? where ncodigo = ?",
                                                                    {QStringLiteral("X")})));
+}
+
+void TestData::recordsetErrorsCarryTheCode_data()
+{
+    QTest::addColumn<int>("fault");
+    QTest::addColumn<int>("code");
+    QTest::newRow("opened twice") << 0 << -502;
+    QTest::newRow("field past the end") << 1 << -508;
+    QTest::newRow("move past the end") << 2 << -508;
+    QTest::newRow("unknown column") << 3 << -206;
+    QTest::newRow("closed") << 4 << -501;
+}
+
+void TestData::recordsetErrorsCarryTheCode()
+{
+    QFETCH(int, fault);
+    QFETCH(int, code);
+    const SqlStatement one("select cnome from cidade where ncodigo = 1");
+    rs.open(one, conexao);
+    try {
+        switch (fault) {
+        case 0: rs.open(one, conexao); break;
+        case 1: rs.moveNext(); rs.field(u"cnome"); break;
+        case 2: rs.moveNext(); rs.moveNext(); break;
+        case 3: rs.field(u"sem_coluna"); break;
+        case 4: rs.close(); rs.field(0); break;
+        }
+        QFAIL("the recordset should have refused");
+    } catch (const DbError &e) {
+        QCOMPARE(e.sqlCode(), code);
+        QVERIFY2(e.text().startsWith(QStringLiteral("SQLCODE=%1: ").arg(code)), qPrintable(e.text()));
+    }
+    rs.close();
 }
 
 QTEST_MAIN(TestData)

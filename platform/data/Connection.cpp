@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <cstring>
+#include <optional>
 #include <unistd.h>
 
 using namespace Firebird;
@@ -24,7 +25,7 @@ DbError toError(const IStatus *status)
     const int code = isc_sqlcode(status->getErrors());
     char buffer[4096];
     master()->getUtilInterface()->formatStatus(buffer, sizeof buffer, const_cast<IStatus *>(status));
-    return DbError(code, QStringLiteral("SQLCODE=%1: %2").arg(code).arg(QString::fromUtf8(buffer)));
+    return DbError::withCode(code, QString::fromUtf8(buffer));
 }
 
 // Runs a call of the object API and turns its failure into a DbError.
@@ -38,28 +39,93 @@ auto guarded(F &&call)
     }
 }
 
-struct Status
+// A status of its own for a run of calls; a failed call throws FbException.
+// "&st" is the wrapper that the object API takes.
+struct Status : ThrowStatusWrapper
 {
-    IStatus *raw = master()->getStatus();
-    ThrowStatusWrapper wrapper{raw};
-    ~Status() { wrapper.dispose(); }
-    ThrowStatusWrapper *operator&() { return &wrapper; }
+    Status() : ThrowStatusWrapper(master()->getStatus()) {}
+    ~Status() { dispose(); }
+    Status(const Status &) = delete;
+    Status &operator=(const Status &) = delete;
 };
 
-// Releases an interface when leaving scope.
+// Releases an interface when leaving scope, unless it was released or handed
+// on before (e.g. by a close() or free() that already ended it).
 template<typename T>
-struct Ref
+class Ref
 {
-    T *p = nullptr;
+public:
     Ref() = default;
-    explicit Ref(T *x) : p(x) {}
-    ~Ref() { if (p) p->release(); }
+    explicit Ref(T *x) : m_p(x) {}
+    ~Ref() { reset(); }
     Ref(const Ref &) = delete;
-    Ref(Ref &&o) noexcept : p(o.p) { o.p = nullptr; }
+    Ref(Ref &&o) noexcept : m_p(o.release()) {}
     Ref &operator=(const Ref &) = delete;
-    T *operator->() const { return p; }
-    T *get() const { return p; }
+    Ref &operator=(Ref &&o) noexcept
+    {
+        if (this != &o)
+            reset(o.release());
+        return *this;
+    }
+    T *operator->() const { return m_p; }
+    T *get() const { return m_p; }
+    // Releases the interface held (if any) and holds x instead.
+    void reset(T *x = nullptr)
+    {
+        T *old = m_p;
+        m_p = x;
+        if (old)
+            old->release();
+    }
+    // Stops holding the interface without releasing it and hands it back.
+    T *release() noexcept
+    {
+        T *p = m_p;
+        m_p = nullptr;
+        return p;
+    }
+
+private:
+    T *m_p = nullptr;
 };
+
+// A parameter block under construction, disposed when leaving scope
+// whatever happens while it is filled or used.
+class Block
+{
+public:
+    Block(Status &st, unsigned kind)
+        : m_b(master()->getUtilInterface()->getXpbBuilder(&st, kind, nullptr, 0)) {}
+    ~Block() { m_b->dispose(); }
+    Block(const Block &) = delete;
+    Block &operator=(const Block &) = delete;
+    IXpbBuilder *operator->() const { return m_b; }
+    QByteArray bytes(Status &st) const
+    {
+        return QByteArray(reinterpret_cast<const char *>(m_b->getBuffer(&st)), int(m_b->getBufferLength(&st)));
+    }
+
+private:
+    IXpbBuilder *m_b;
+};
+
+// Ends a transaction that is being abandoned. A rollback that fails (the
+// connection is already gone) still frees the handle; the failure is handed
+// back for whoever wants to report it.
+std::optional<DbError> abandon(ITransaction *t)
+{
+    if (!t)
+        return std::nullopt;
+    Status st;
+    try {
+        t->rollback(&st);
+    } catch (const FbException &e) {
+        DbError error = toError(e.getStatus());
+        t->release();
+        return error;
+    }
+    return std::nullopt;
+}
 
 bool isRemote(const QString &dataSource)
 {
@@ -166,7 +232,7 @@ struct Connection::Private
     void requireOpen() const
     {
         if (!attachment)
-            throw DbError(-902, QStringLiteral("SQLCODE=-902: a conexão com o banco de dados não está aberta"));
+            throw DbError::withCode(-902, QStringLiteral("a conexão com o banco de dados não está aberta"));
     }
 
     InputMessage bind(Status &st, IStatement *stmt, const QList<Value> &params,
@@ -216,30 +282,24 @@ void Connection::open(const QString &dataSource, const QString &user, const QStr
         ensureEmbeddedLockDirectory();
     Status st;
     guarded([&] {
-        IUtil *util = master()->getUtilInterface();
-        IXpbBuilder *dpb = util->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
+        Block dpb(st, IXpbBuilder::DPB);
         dpb->insertTag(&st, isc_dpb_utf8_filename);
         dpb->insertString(&st, isc_dpb_user_name, user.toUtf8().constData());
         dpb->insertString(&st, isc_dpb_password, password.toUtf8().constData());
         dpb->insertString(&st, isc_dpb_lc_ctype, "UTF8");
-        Ref<IProvider> provider(master()->getDispatcher());
-        try {
-            d->attachment = provider->attachDatabase(&st, dataSource.toUtf8().constData(),
-                                                     dpb->getBufferLength(&st), dpb->getBuffer(&st));
-        } catch (...) {
-            dpb->dispose();
-            throw;
-        }
-        dpb->dispose();
+        const QByteArray attachBlock = dpb.bytes(st);
 
-        IXpbBuilder *tpb = util->getXpbBuilder(&st, IXpbBuilder::TPB, nullptr, 0);
+        Block tpb(st, IXpbBuilder::TPB);
         tpb->insertTag(&st, isc_tpb_read_committed);
         tpb->insertTag(&st, isc_tpb_rec_version);
         tpb->insertTag(&st, isc_tpb_write);
         tpb->insertTag(&st, isc_tpb_wait);
         tpb->insertInt(&st, isc_tpb_lock_timeout, 10);
-        d->tpb = QByteArray(reinterpret_cast<const char *>(tpb->getBuffer(&st)), int(tpb->getBufferLength(&st)));
-        tpb->dispose();
+        d->tpb = tpb.bytes(st);
+
+        Ref<IProvider> provider(master()->getDispatcher());
+        d->attachment = provider->attachDatabase(&st, dataSource.toUtf8().constData(), unsigned(attachBlock.size()),
+                                                 reinterpret_cast<const unsigned char *>(attachBlock.constData()));
         return 0;
     });
 }
@@ -248,11 +308,8 @@ void Connection::close()
 {
     if (!d->attachment)
         return;
+    abandon(std::exchange(d->explicitTransaction, nullptr));
     Status st;
-    if (d->explicitTransaction) {
-        try { d->explicitTransaction->rollback(&st); } catch (const FbException &) { d->explicitTransaction->release(); }
-        d->explicitTransaction = nullptr;
-    }
     try {
         d->attachment->detach(&st);
     } catch (const FbException &) {
@@ -270,7 +327,7 @@ InputMessage Connection::Private::bind(Status &st, IStatement *stmt, const QList
     Ref<IMessageMetadata> declared(stmt->getInputMetadata(&st));
     const unsigned count = declared->getCount(&st);
     if (count != unsigned(params.size()))
-        throw DbError(-804, QStringLiteral("SQLCODE=-804: o comando espera %1 valores e recebeu %2")
+        throw DbError::withCode(-804, QStringLiteral("o comando espera %1 valores e recebeu %2")
                                 .arg(count).arg(params.size()));
     if (count == 0)
         return in;
@@ -281,7 +338,7 @@ InputMessage Connection::Private::bind(Status &st, IStatement *stmt, const QList
         texts.append(v.type() == Value::Type::Text ? v.toString().toUtf8() : QByteArray());
         describe(st, builder.get(), i, v, unsigned(texts.last().size()));
     }
-    in.meta.p = builder->getMetadata(&st);
+    in.meta.reset(builder->getMetadata(&st));
     in.buffer = QByteArray(int(in.meta->getMessageLength(&st)), '\0');
     unsigned char *buf = reinterpret_cast<unsigned char *>(in.buffer.data());
     for (unsigned i = 0; i < count; ++i) {
@@ -367,11 +424,11 @@ Value Connection::Private::readField(Status &st, ITransaction *tra, const Column
                 break;
         }
         blob->close(&st);
-        blob.p = nullptr;
+        blob.release(); // close() has ended it
         return Value(QString::fromUtf8(bytes));
     }
     default:
-        throw DbError(-804, QStringLiteral("SQLCODE=-804: tipo de coluna %1 não suportado").arg(type));
+        throw DbError::withCode(-804, QStringLiteral("tipo de coluna %1 não suportado").arg(type));
     }
 }
 
@@ -416,7 +473,7 @@ QSharedPointer<ResultTable> Connection::Private::run(const SqlStatement &s, qint
             while (cursor->fetchNext(&st, outBuf) == IStatus::RESULT_OK)
                 readRow();
             cursor->close(&st);
-            cursor.p = nullptr;
+            cursor.release(); // close() has ended it
         } else if (columns > 0) {
             stmt->execute(&st, tra, inMeta, inBuf, outMeta.get(), outBuf);
             readRow();
@@ -426,29 +483,17 @@ QSharedPointer<ResultTable> Connection::Private::run(const SqlStatement &s, qint
         if (affected)
             *affected = qint64(stmt->getAffectedRecords(&st));
         stmt->free(&st);
-        stmt.p = nullptr;
+        stmt.release(); // free() has ended it
         if (own)
             tra->commit(&st);
     } catch (const FbException &e) {
         DbError error = toError(e.getStatus());
-        if (own && tra) {
-            try {
-                Status rs;
-                tra->rollback(&rs);
-            } catch (const FbException &) {
-                tra->release();
-            }
-        }
+        if (own)
+            abandon(tra);
         throw error;
     } catch (...) {
-        if (own && tra) {
-            try {
-                Status rs;
-                tra->rollback(&rs);
-            } catch (const FbException &) {
-                tra->release();
-            }
-        }
+        if (own)
+            abandon(tra);
         throw;
     }
     return table;
@@ -470,7 +515,7 @@ Value Connection::executeReturning(const SqlStatement &statement)
 {
     const auto table = d->run(statement, nullptr);
     if (table->rows.isEmpty() || table->rows.first().isEmpty())
-        throw DbError(-804, QStringLiteral("SQLCODE=-804: o comando não devolveu valor"));
+        throw DbError::withCode(-804, QStringLiteral("o comando não devolveu valor"));
     return table->rows.first().first();
 }
 
@@ -478,7 +523,7 @@ void Connection::beginTransaction()
 {
     d->requireOpen();
     if (d->explicitTransaction)
-        throw DbError(-901, QStringLiteral("SQLCODE=-901: já existe uma transação aberta"));
+        throw DbError::withCode(-901, QStringLiteral("já existe uma transação aberta"));
     Status st;
     d->explicitTransaction = guarded([&] { return d->start(st); });
 }
@@ -496,15 +541,8 @@ void Connection::rollback()
 {
     if (!d->explicitTransaction)
         return;
-    Status st;
-    ITransaction *t = d->explicitTransaction;
-    d->explicitTransaction = nullptr;
-    try {
-        t->rollback(&st);
-    } catch (const FbException &e) {
-        t->release();
-        throw toError(e.getStatus());
-    }
+    if (auto error = abandon(std::exchange(d->explicitTransaction, nullptr)))
+        throw *error;
 }
 
 bool Connection::inTransaction() const { return d->explicitTransaction != nullptr; }
