@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QMutex>
 #include <cstring>
 #include <optional>
 #include <unistd.h>
@@ -19,25 +20,44 @@ constexpr unsigned CharsetUtf8 = 4;
 
 IMaster *master() { return fb_get_master_interface(); }
 
+// The database's own message lines of a status.
+QString statusText(const IStatus *status)
+{
+    char buffer[4096];
+    master()->getUtilInterface()->formatStatus(buffer, sizeof buffer, const_cast<IStatus *>(status));
+    return QString::fromUtf8(buffer);
+}
+
 // Turns a Firebird status into our error, with the SQL code up front.
 DbError toError(const IStatus *status)
 {
-    const int code = isc_sqlcode(status->getErrors());
-    char buffer[4096];
-    master()->getUtilInterface()->formatStatus(buffer, sizeof buffer, const_cast<IStatus *>(status));
-    return DbError::withCode(code, QString::fromUtf8(buffer));
+    return DbError::withCode(isc_sqlcode(status->getErrors()), statusText(status));
 }
 
-// Runs a call of the object API and turns its failure into a DbError.
-template<typename F>
-auto guarded(F &&call)
+// Whether the error says that the link to the server is gone: the server
+// was stopped or restarted, the network dropped, or the database was shut
+// down under the attachment. The attachment is of no use any more.
+bool linkLost(const IStatus *status)
 {
-    try {
-        return call();
-    } catch (const FbException &e) {
-        throw toError(e.getStatus());
+    static constexpr ISC_STATUS lost[] = {isc_network_error, isc_net_read_err,     isc_net_write_err,
+                                          isc_lost_db_connection, isc_conn_lost, isc_att_shutdown,
+                                          isc_net_server_shutdown, isc_shutdown};
+    const ISC_STATUS *v = status->getErrors();
+    while (v && *v != isc_arg_end) {
+        if (v[0] == isc_arg_gds && std::find(std::begin(lost), std::end(lost), v[1]) != std::end(lost))
+            return true;
+        v += v[0] == isc_arg_cstring ? 3 : 2;
     }
+    return false;
 }
+
+// How long an attachment waits for a server that does not answer.
+constexpr int ConnectTimeoutSeconds = 10;
+
+// The longest text that goes into a statement as a varying string; a longer
+// one goes as a blob where the statement takes a blob, and is refused
+// elsewhere (no column but a blob holds it).
+constexpr int MaxVaryingBytes = 32765;
 
 // A status of its own for a run of calls; a failed call throws FbException.
 // "&st" is the wrapper that the object API takes.
@@ -111,8 +131,9 @@ private:
 
 // Ends a transaction that is being abandoned. A rollback that fails (the
 // connection is already gone) still frees the handle; the failure is handed
-// back for whoever wants to report it.
-std::optional<DbError> abandon(ITransaction *t)
+// back for whoever wants to report it, and *linkGone tells whether it met a
+// lost link.
+std::optional<DbError> abandon(ITransaction *t, bool *linkGone = nullptr)
 {
     if (!t)
         return std::nullopt;
@@ -121,6 +142,8 @@ std::optional<DbError> abandon(ITransaction *t)
         t->rollback(&st);
     } catch (const FbException &e) {
         DbError error = toError(e.getStatus());
+        if (linkGone)
+            *linkGone = linkLost(e.getStatus());
         t->release();
         return error;
     }
@@ -165,8 +188,14 @@ void describe(Status &st, IMetadataBuilder *b, unsigned i, const Value &v, unsig
         b->setType(&st, i, SQL_BOOLEAN); b->setLength(&st, i, 1); b->setScale(&st, i, 0); break;
     case Value::Type::Null:
     case Value::Type::Text:
-        b->setType(&st, i, SQL_VARYING); b->setCharSet(&st, i, CharsetUtf8);
-        b->setLength(&st, i, qMax(1u, textLength)); b->setScale(&st, i, 0); break;
+        if (textLength > unsigned(MaxVaryingBytes)) {
+            b->setType(&st, i, SQL_BLOB); b->setSubType(&st, i, isc_blob_text); b->setCharSet(&st, i, CharsetUtf8);
+            b->setLength(&st, i, sizeof(ISC_QUAD)); b->setScale(&st, i, 0);
+        } else {
+            b->setType(&st, i, SQL_VARYING); b->setCharSet(&st, i, CharsetUtf8);
+            b->setLength(&st, i, qMax(1u, textLength)); b->setScale(&st, i, 0);
+        }
+        break;
     }
 }
 
@@ -210,10 +239,17 @@ int ResultTable::columnIndex(QStringView name) const
 }
 
 namespace {
-QList<Connection::Private *> &liveConnections()
+// Every connection of the process, for shutdownClient(); connections live on
+// more than one thread (workstations of a test, a report in the background).
+struct LiveConnections
 {
-    static QList<Connection::Private *> all;
-    return all;
+    QMutex lock;
+    QList<Connection::Private *> all;
+};
+LiveConnections &liveConnections()
+{
+    static LiveConnections live;
+    return live;
 }
 } // namespace
 
@@ -223,25 +259,44 @@ struct Connection::Private
     ITransaction *explicitTransaction = nullptr;
     QByteArray tpb;
 
+    // What open() was given, to attach again once the link to the server is
+    // found lost; kept while the connection is open.
+    QString dataSource, user, password;
+    bool lost = false;            // attached before, the link is gone: attach again before the next statement
+    bool transactionLost = false; // the explicit transaction went with the link: only its rollback is left
+
     ITransaction *start(Status &st)
     {
         return attachment->startTransaction(&st, unsigned(tpb.size()),
                                             reinterpret_cast<const unsigned char *>(tpb.constData()));
     }
 
-    void requireOpen() const
+    void attach();
+    void drop();
+    void markLost();
+    void requireOpen();
+    DbError failure(const FbException &e);
+    template<typename F>
+    auto guarded(F &&call)
     {
-        if (!attachment)
-            throw DbError::withCode(-902, QStringLiteral("a conexão com o banco de dados não está aberta"));
+        try {
+            return call();
+        } catch (const FbException &e) {
+            throw failure(e);
+        }
     }
 
-    InputMessage bind(Status &st, IStatement *stmt, const QList<Value> &params,
+    InputMessage bind(Status &st, ITransaction *tra, IStatement *stmt, const QList<Value> &params,
                       QList<QByteArray> &texts);
     QSharedPointer<ResultTable> run(const SqlStatement &s, qint64 *affected);
     Value readField(Status &st, ITransaction *tra, const Column &c, const unsigned char *buf);
 };
 
-Connection::Connection() : d(std::make_unique<Private>()) { liveConnections().append(d.get()); }
+Connection::Connection() : d(std::make_unique<Private>())
+{
+    QMutexLocker locker(&liveConnections().lock);
+    liveConnections().all.append(d.get());
+}
 
 Connection::~Connection()
 {
@@ -249,16 +304,20 @@ Connection::~Connection()
         close();
     } catch (...) {
     }
-    liveConnections().removeAll(d.get());
+    QMutexLocker locker(&liveConnections().lock);
+    liveConnections().all.removeAll(d.get());
 }
 
 void shutdownClient()
 {
+    QMutexLocker locker(&liveConnections().lock);
     fb_shutdown(5000, fb_shutrsn_app_stopped);
     // The attachments are gone with the engine: forget them without touching them.
-    for (Connection::Private *p : liveConnections()) {
+    for (Connection::Private *p : liveConnections().all) {
         p->attachment = nullptr;
         p->explicitTransaction = nullptr;
+        p->lost = false;
+        p->transactionLost = false;
     }
 }
 
@@ -275,9 +334,19 @@ void ensureEmbeddedLockDirectory()
     qputenv("FIREBIRD_LOCK", QFile::encodeName(dir));
 }
 
-void Connection::open(const QString &dataSource, const QString &user, const QString &password)
+namespace {
+// What a statement or commit in a transaction lost with the link meets, until
+// the transaction is rolled back.
+DbError lostTransaction()
 {
-    close();
+    return DbError::withCode(-902, QStringLiteral("A conexão com o banco de dados foi perdida e a transação em curso "
+                                                  "foi desfeita."));
+}
+} // namespace
+
+// Attaches with the fields open() was given.
+void Connection::Private::attach()
+{
     if (!isRemote(dataSource))
         ensureEmbeddedLockDirectory();
     Status st;
@@ -287,8 +356,79 @@ void Connection::open(const QString &dataSource, const QString &user, const QStr
         dpb->insertString(&st, isc_dpb_user_name, user.toUtf8().constData());
         dpb->insertString(&st, isc_dpb_password, password.toUtf8().constData());
         dpb->insertString(&st, isc_dpb_lc_ctype, "UTF8");
-        const QByteArray attachBlock = dpb.bytes(st);
+        dpb->insertInt(&st, isc_dpb_connect_timeout, ConnectTimeoutSeconds);
+        Ref<IProvider> provider(master()->getDispatcher());
+        attachment = provider->attachDatabase(&st, dataSource.toUtf8().constData(), dpb->getBufferLength(&st),
+                                              dpb->getBuffer(&st));
+        lost = false;
+        return 0;
+    });
+}
 
+// Lets go of the attachment and of the explicit transaction on it. With a
+// lost link the detach fails, and the handles are only freed.
+void Connection::Private::drop()
+{
+    if (explicitTransaction) {
+        abandon(std::exchange(explicitTransaction, nullptr));
+        transactionLost = true;
+    }
+    if (IAttachment *a = std::exchange(attachment, nullptr)) {
+        Status st;
+        try {
+            a->detach(&st);
+        } catch (const FbException &) {
+            a->release();
+        }
+    }
+}
+
+// A failed call of the object API as our error. When it met a lost link the
+// attachment is let go, to be attached again before the next statement; the
+// call itself is reported, never repeated (it may have been carried out).
+DbError Connection::Private::failure(const FbException &e)
+{
+    const IStatus *status = e.getStatus();
+    if (!attachment || !linkLost(status))
+        return toError(status);
+    markLost();
+    return DbError::withCode(isc_sqlcode(status->getErrors()),
+                             QStringLiteral("A conexão com o banco de dados foi perdida e esta operação pode não ter "
+                                            "sido concluída; a conexão será refeita na próxima.\n")
+                                 + statusText(status));
+}
+
+void Connection::Private::markLost()
+{
+    drop();
+    lost = true;
+}
+
+void Connection::Private::requireOpen()
+{
+    if (transactionLost)
+        throw lostTransaction();
+    if (attachment)
+        return;
+    if (!lost)
+        throw DbError::withCode(-902, QStringLiteral("a conexão com o banco de dados não está aberta"));
+    attach();
+}
+
+void Connection::open(const QString &dataSource, const QString &user, const QString &password)
+{
+    close();
+    d->dataSource = dataSource;
+    d->user = user;
+    d->password = password;
+    try {
+        d->attach();
+    } catch (...) {
+        close();
+        throw;
+    }
+    Status st;
+    d->guarded([&] {
         Block tpb(st, IXpbBuilder::TPB);
         tpb->insertTag(&st, isc_tpb_read_committed);
         tpb->insertTag(&st, isc_tpb_rec_version);
@@ -296,31 +436,24 @@ void Connection::open(const QString &dataSource, const QString &user, const QStr
         tpb->insertTag(&st, isc_tpb_wait);
         tpb->insertInt(&st, isc_tpb_lock_timeout, 10);
         d->tpb = tpb.bytes(st);
-
-        Ref<IProvider> provider(master()->getDispatcher());
-        d->attachment = provider->attachDatabase(&st, dataSource.toUtf8().constData(), unsigned(attachBlock.size()),
-                                                 reinterpret_cast<const unsigned char *>(attachBlock.constData()));
         return 0;
     });
 }
 
 void Connection::close()
 {
-    if (!d->attachment)
-        return;
-    abandon(std::exchange(d->explicitTransaction, nullptr));
-    Status st;
-    try {
-        d->attachment->detach(&st);
-    } catch (const FbException &) {
-        d->attachment->release();
-    }
-    d->attachment = nullptr;
+    d->drop();
+    d->lost = false;
+    d->transactionLost = false;
+    d->dataSource.clear();
+    d->user.clear();
+    d->password.clear();
 }
 
-bool Connection::isOpen() const { return d->attachment != nullptr; }
+// A connection whose link was lost stays open: it attaches again by itself.
+bool Connection::isOpen() const { return d->attachment != nullptr || d->lost; }
 
-InputMessage Connection::Private::bind(Status &st, IStatement *stmt, const QList<Value> &params,
+InputMessage Connection::Private::bind(Status &st, ITransaction *tra, IStatement *stmt, const QList<Value> &params,
                                        QList<QByteArray> &texts)
 {
     InputMessage in;
@@ -336,6 +469,12 @@ InputMessage Connection::Private::bind(Status &st, IStatement *stmt, const QList
     for (unsigned i = 0; i < count; ++i) {
         const Value &v = params[int(i)];
         texts.append(v.type() == Value::Type::Text ? v.toString().toUtf8() : QByteArray());
+        // A text too long for a varying string must not wrap its length and
+        // arrive cut: it goes whole as a blob, or not at all.
+        if (texts.last().size() > MaxVaryingBytes && declared->getType(&st, i) != SQL_BLOB)
+            throw DbError::withCode(-802, QStringLiteral("O texto de %1 caracteres é longo demais para o campo e não "
+                                                         "foi gravado.")
+                                              .arg(v.toString().size()));
         describe(st, builder.get(), i, v, unsigned(texts.last().size()));
     }
     in.meta.reset(builder->getMetadata(&st));
@@ -362,7 +501,17 @@ InputMessage Connection::Private::bind(Status &st, IStatement *stmt, const QList
         case Value::Type::Bool: *p = v.toInt() ? 1 : 0; break;
         case Value::Type::Text: {
             const QByteArray &t = texts[int(i)];
-            const unsigned short len = (unsigned short)t.size();
+            if (t.size() > MaxVaryingBytes) {
+                ISC_QUAD id;
+                Ref<IBlob> blob(attachment->createBlob(&st, tra, &id, 0, nullptr));
+                for (qsizetype at = 0; at < t.size(); at += MaxVaryingBytes)
+                    blob->putSegment(&st, unsigned(qMin<qsizetype>(MaxVaryingBytes, t.size() - at)), t.constData() + at);
+                blob->close(&st);
+                blob.release(); // close() has ended it
+                std::memcpy(p, &id, sizeof id);
+                break;
+            }
+            const auto len = quint16(t.size());
             std::memcpy(p, &len, 2);
             std::memcpy(p + 2, t.constData(), size_t(t.size()));
             break;
@@ -444,7 +593,7 @@ QSharedPointer<ResultTable> Connection::Private::run(const SqlStatement &s, qint
         Ref<IStatement> stmt(attachment->prepare(&st, tra, 0, s.text.toUtf8().constData(), SQL_DIALECT_V6,
                                                  IStatement::PREPARE_PREFETCH_METADATA));
         QList<QByteArray> texts;
-        InputMessage in = bind(st, stmt.get(), s.params, texts);
+        InputMessage in = bind(st, tra, stmt.get(), s.params, texts);
         IMessageMetadata *inMeta = in.meta.get();
         void *inBuf = in.buffer.isEmpty() ? nullptr : in.buffer.data();
 
@@ -487,10 +636,9 @@ QSharedPointer<ResultTable> Connection::Private::run(const SqlStatement &s, qint
         if (own)
             tra->commit(&st);
     } catch (const FbException &e) {
-        DbError error = toError(e.getStatus());
         if (own)
             abandon(tra);
-        throw error;
+        throw failure(e);
     } catch (...) {
         if (own)
             abandon(tra);
@@ -525,26 +673,32 @@ void Connection::beginTransaction()
     if (d->explicitTransaction)
         throw DbError::withCode(-901, QStringLiteral("já existe uma transação aberta"));
     Status st;
-    d->explicitTransaction = guarded([&] { return d->start(st); });
+    d->explicitTransaction = d->guarded([&] { return d->start(st); });
 }
 
 void Connection::commit()
 {
+    if (d->transactionLost)
+        throw lostTransaction();
     if (!d->explicitTransaction)
         return;
     Status st;
-    guarded([&] { d->explicitTransaction->commit(&st); return 0; });
+    d->guarded([&] { d->explicitTransaction->commit(&st); return 0; });
     d->explicitTransaction = nullptr;
 }
 
 void Connection::rollback()
 {
-    if (!d->explicitTransaction)
-        return;
-    if (auto error = abandon(std::exchange(d->explicitTransaction, nullptr)))
+    if (std::exchange(d->transactionLost, false))
+        return; // the server has undone it already
+    bool linkGone = false;
+    if (auto error = abandon(std::exchange(d->explicitTransaction, nullptr), &linkGone)) {
+        if (linkGone && d->attachment)
+            d->markLost();
         throw *error;
+    }
 }
 
-bool Connection::inTransaction() const { return d->explicitTransaction != nullptr; }
+bool Connection::inTransaction() const { return d->explicitTransaction != nullptr || d->transactionLost; }
 
 } // namespace data
