@@ -30,6 +30,11 @@ private slots:
     void recordsetWalksCountsAndReadsByName();
     void explicitTransactionRollsBackWhole();
     void wrongNumberOfValuesIsAnError();
+    void longTextIsNeverStoredCut_data();
+    void longTextIsNeverStoredCut();
+    void longTextReachesABlobWhole();
+    void recordsetErrorsCarryTheCode_data();
+    void recordsetErrorsCarryTheCode();
 };
 
 void TestData::textRoundTrips_data()
@@ -225,6 +230,78 @@ void TestData::wrongNumberOfValuesIsAnError()
 {
     QVERIFY_THROWS_EXCEPTION(DbError, conexao.execute(SqlStatement("update cidade set cnome = ? where ncodigo = ?",
                                                                    {QStringLiteral("X")})));
+}
+
+void TestData::longTextIsNeverStoredCut_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("length wraps to 500") << QString(66036, u'a');
+    QTest::newRow("length wraps to 0") << QString(65536, u'b');
+    QTest::newRow("one byte past a varying string") << QString(32766, u'c');
+    QTest::newRow("fewer letters than bytes") << QString(16400, u'ç');
+}
+
+// A text longer than any column but a blob holds is refused before the
+// statement runs: the row keeps what it had, nothing cut is stored.
+void TestData::longTextIsNeverStoredCut()
+{
+    QFETCH(QString, text);
+    const Value intake = conexao.executeReturning(SqlStatement(
+        "insert into entrada_equipamento (ncliente, cobs) values (1, 'antes') returning ncodigo"));
+    try {
+        conexao.execute(SqlStatement("update entrada_equipamento set cobs = ? where ncodigo = ?", {text, intake}));
+        QFAIL("a text that cannot fit must be refused");
+    } catch (const DbError &e) {
+        QCOMPARE(e.sqlCode(), -802);
+        QVERIFY2(e.text().contains(QStringLiteral("longo demais")), qPrintable(e.text()));
+    }
+    rs.open(SqlStatement("select cobs from entrada_equipamento where ncodigo = ?", {intake}), conexao);
+    QCOMPARE(rs.field(u"cobs").toString(), QStringLiteral("antes"));
+    rs.close();
+}
+
+void TestData::longTextReachesABlobWhole()
+{
+    conexao.execute(SqlStatement("create table nota_longa (ncodigo integer, ctexto blob sub_type text)"));
+    const QString text = QStringLiteral("Observação d'água - ").repeated(4000); // 80 000 letters, more bytes
+    conexao.execute(SqlStatement("insert into nota_longa (ncodigo, ctexto) values (1, ?)", {text}));
+    rs.open(SqlStatement("select ctexto, char_length(ctexto) as letras from nota_longa"), conexao);
+    QCOMPARE(rs.field(u"letras").toInt(), text.size());
+    QCOMPARE(rs.field(u"ctexto").toString(), text);
+    rs.close();
+}
+
+void TestData::recordsetErrorsCarryTheCode_data()
+{
+    QTest::addColumn<int>("fault");
+    QTest::addColumn<int>("code");
+    QTest::newRow("opened twice") << 0 << -502;
+    QTest::newRow("field past the end") << 1 << -508;
+    QTest::newRow("move past the end") << 2 << -508;
+    QTest::newRow("unknown column") << 3 << -206;
+    QTest::newRow("closed") << 4 << -501;
+}
+
+void TestData::recordsetErrorsCarryTheCode()
+{
+    QFETCH(int, fault);
+    QFETCH(int, code);
+    const SqlStatement one("select cnome from cidade where ncodigo = 1");
+    rs.open(one, conexao);
+    try {
+        switch (fault) {
+        case 0: rs.open(one, conexao); break;
+        case 1: rs.moveNext(); rs.field(u"cnome"); break;
+        case 2: rs.moveNext(); rs.moveNext(); break;
+        case 3: rs.field(u"sem_coluna"); break;
+        case 4: rs.close(); rs.field(0); break;
+        }
+        QFAIL("the recordset should have refused");
+    } catch (const DbError &e) {
+        QCOMPARE(e.sqlCode(), code);
+        QVERIFY2(e.text().startsWith(QStringLiteral("SQLCODE=%1: ").arg(code)), qPrintable(e.text()));
+    }
+    rs.close();
 }
 
 QTEST_MAIN(TestData)

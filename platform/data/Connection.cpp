@@ -5,7 +5,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QMutex>
 #include <cstring>
+#include <optional>
 #include <unistd.h>
 
 using namespace Firebird;
@@ -18,48 +20,135 @@ constexpr unsigned CharsetUtf8 = 4;
 
 IMaster *master() { return fb_get_master_interface(); }
 
+// The database's own message lines of a status.
+QString statusText(const IStatus *status)
+{
+    char buffer[4096];
+    master()->getUtilInterface()->formatStatus(buffer, sizeof buffer, const_cast<IStatus *>(status));
+    return QString::fromUtf8(buffer);
+}
+
 // Turns a Firebird status into our error, with the SQL code up front.
 DbError toError(const IStatus *status)
 {
-    const int code = isc_sqlcode(status->getErrors());
-    char buffer[4096];
-    master()->getUtilInterface()->formatStatus(buffer, sizeof buffer, const_cast<IStatus *>(status));
-    return DbError(code, QStringLiteral("SQLCODE=%1: %2").arg(code).arg(QString::fromUtf8(buffer)));
+    return DbError::withCode(isc_sqlcode(status->getErrors()), statusText(status));
 }
 
-// Runs a call of the object API and turns its failure into a DbError.
-template<typename F>
-auto guarded(F &&call)
+// Whether the error says that the link to the server is gone: the server
+// was stopped or restarted, the network dropped, or the database was shut
+// down under the attachment. The attachment is of no use any more.
+bool linkLost(const IStatus *status)
 {
-    try {
-        return call();
-    } catch (const FbException &e) {
-        throw toError(e.getStatus());
+    static constexpr ISC_STATUS lost[] = {isc_network_error, isc_net_read_err,     isc_net_write_err,
+                                          isc_lost_db_connection, isc_conn_lost, isc_att_shutdown,
+                                          isc_net_server_shutdown, isc_shutdown};
+    const ISC_STATUS *v = status->getErrors();
+    while (v && *v != isc_arg_end) {
+        if (v[0] == isc_arg_gds && std::find(std::begin(lost), std::end(lost), v[1]) != std::end(lost))
+            return true;
+        v += v[0] == isc_arg_cstring ? 3 : 2;
     }
+    return false;
 }
 
-struct Status
+// How long an attachment waits for a server that does not answer.
+constexpr int ConnectTimeoutSeconds = 10;
+
+// The longest text that goes into a statement as a varying string; a longer
+// one goes as a blob where the statement takes a blob, and is refused
+// elsewhere (no column but a blob holds it).
+constexpr int MaxVaryingBytes = 32765;
+
+// A status of its own for a run of calls; a failed call throws FbException.
+// "&st" is the wrapper that the object API takes.
+struct Status : ThrowStatusWrapper
 {
-    IStatus *raw = master()->getStatus();
-    ThrowStatusWrapper wrapper{raw};
-    ~Status() { wrapper.dispose(); }
-    ThrowStatusWrapper *operator&() { return &wrapper; }
+    Status() : ThrowStatusWrapper(master()->getStatus()) {}
+    ~Status() { dispose(); }
+    Status(const Status &) = delete;
+    Status &operator=(const Status &) = delete;
 };
 
-// Releases an interface when leaving scope.
+// Releases an interface when leaving scope, unless it was released or handed
+// on before (e.g. by a close() or free() that already ended it).
 template<typename T>
-struct Ref
+class Ref
 {
-    T *p = nullptr;
+public:
     Ref() = default;
-    explicit Ref(T *x) : p(x) {}
-    ~Ref() { if (p) p->release(); }
+    explicit Ref(T *x) : m_p(x) {}
+    ~Ref() { reset(); }
     Ref(const Ref &) = delete;
-    Ref(Ref &&o) noexcept : p(o.p) { o.p = nullptr; }
+    Ref(Ref &&o) noexcept : m_p(o.release()) {}
     Ref &operator=(const Ref &) = delete;
-    T *operator->() const { return p; }
-    T *get() const { return p; }
+    Ref &operator=(Ref &&o) noexcept
+    {
+        if (this != &o)
+            reset(o.release());
+        return *this;
+    }
+    T *operator->() const { return m_p; }
+    T *get() const { return m_p; }
+    // Releases the interface held (if any) and holds x instead.
+    void reset(T *x = nullptr)
+    {
+        T *old = m_p;
+        m_p = x;
+        if (old)
+            old->release();
+    }
+    // Stops holding the interface without releasing it and hands it back.
+    T *release() noexcept
+    {
+        T *p = m_p;
+        m_p = nullptr;
+        return p;
+    }
+
+private:
+    T *m_p = nullptr;
 };
+
+// A parameter block under construction, disposed when leaving scope
+// whatever happens while it is filled or used.
+class Block
+{
+public:
+    Block(Status &st, unsigned kind)
+        : m_b(master()->getUtilInterface()->getXpbBuilder(&st, kind, nullptr, 0)) {}
+    ~Block() { m_b->dispose(); }
+    Block(const Block &) = delete;
+    Block &operator=(const Block &) = delete;
+    IXpbBuilder *operator->() const { return m_b; }
+    QByteArray bytes(Status &st) const
+    {
+        return QByteArray(reinterpret_cast<const char *>(m_b->getBuffer(&st)), int(m_b->getBufferLength(&st)));
+    }
+
+private:
+    IXpbBuilder *m_b;
+};
+
+// Ends a transaction that is being abandoned. A rollback that fails (the
+// connection is already gone) still frees the handle; the failure is handed
+// back for whoever wants to report it, and *linkGone tells whether it met a
+// lost link.
+std::optional<DbError> abandon(ITransaction *t, bool *linkGone = nullptr)
+{
+    if (!t)
+        return std::nullopt;
+    Status st;
+    try {
+        t->rollback(&st);
+    } catch (const FbException &e) {
+        DbError error = toError(e.getStatus());
+        if (linkGone)
+            *linkGone = linkLost(e.getStatus());
+        t->release();
+        return error;
+    }
+    return std::nullopt;
+}
 
 bool isRemote(const QString &dataSource)
 {
@@ -99,8 +188,14 @@ void describe(Status &st, IMetadataBuilder *b, unsigned i, const Value &v, unsig
         b->setType(&st, i, SQL_BOOLEAN); b->setLength(&st, i, 1); b->setScale(&st, i, 0); break;
     case Value::Type::Null:
     case Value::Type::Text:
-        b->setType(&st, i, SQL_VARYING); b->setCharSet(&st, i, CharsetUtf8);
-        b->setLength(&st, i, qMax(1u, textLength)); b->setScale(&st, i, 0); break;
+        if (textLength > unsigned(MaxVaryingBytes)) {
+            b->setType(&st, i, SQL_BLOB); b->setSubType(&st, i, isc_blob_text); b->setCharSet(&st, i, CharsetUtf8);
+            b->setLength(&st, i, sizeof(ISC_QUAD)); b->setScale(&st, i, 0);
+        } else {
+            b->setType(&st, i, SQL_VARYING); b->setCharSet(&st, i, CharsetUtf8);
+            b->setLength(&st, i, qMax(1u, textLength)); b->setScale(&st, i, 0);
+        }
+        break;
     }
 }
 
@@ -143,7 +238,7 @@ struct Output
 
     void describe(Status &st, IStatement *stmt, QStringList &names)
     {
-        meta.p = stmt->getOutputMetadata(&st);
+        meta.reset(stmt->getOutputMetadata(&st));
         const unsigned count = meta->getCount(&st);
         layout.reserve(int(count));
         names.reserve(int(count));
@@ -157,9 +252,7 @@ struct Output
     unsigned char *data() { return reinterpret_cast<unsigned char *>(buffer.data()); }
     void clear()
     {
-        if (meta.p)
-            meta.p->release();
-        meta.p = nullptr;
+        meta.reset();
         layout.clear();
         buffer.clear();
     }
@@ -171,15 +264,15 @@ const QByteArray &readOnlyParameters()
 {
     static const QByteArray tpb = [] {
         Status st;
-        return guarded([&] {
-            IXpbBuilder *b = master()->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::TPB, nullptr, 0);
+        try {
+            Block b(st, IXpbBuilder::TPB);
             b->insertTag(&st, isc_tpb_read_committed);
             b->insertTag(&st, isc_tpb_rec_version);
             b->insertTag(&st, isc_tpb_read);
-            QByteArray bytes(reinterpret_cast<const char *>(b->getBuffer(&st)), int(b->getBufferLength(&st)));
-            b->dispose();
-            return bytes;
-        });
+            return b.bytes(st);
+        } catch (const FbException &e) {
+            throw toError(e.getStatus());
+        }
     }();
     return tpb;
 }
@@ -199,10 +292,17 @@ int findColumn(const QStringList &columns, QStringView name)
 int ResultTable::columnIndex(QStringView name) const { return findColumn(columns, name); }
 
 namespace {
-QList<Connection::Private *> &liveConnections()
+// Every connection of the process, for shutdownClient(); connections live on
+// more than one thread (workstations of a test, a report in the background).
+struct LiveConnections
 {
-    static QList<Connection::Private *> all;
-    return all;
+    QMutex lock;
+    QList<Connection::Private *> all;
+};
+LiveConnections &liveConnections()
+{
+    static LiveConnections live;
+    return live;
 }
 } // namespace
 
@@ -214,6 +314,11 @@ struct Connection::Private
 
     // The cursors open on this attachment, closed when it closes.
     QList<Cursor::Private *> cursors;
+    // What open() was given, to attach again once the link to the server is
+    // found lost; kept while the connection is open.
+    QString dataSource, user, password;
+    bool lost = false;            // attached before, the link is gone: attach again before the next statement
+    bool transactionLost = false; // the explicit transaction went with the link: only its rollback is left
 
     ITransaction *start(Status &st)
     {
@@ -229,13 +334,22 @@ struct Connection::Private
     // Ends every open cursor; `touch` false forgets them where the engine is already gone.
     void closeCursors(bool touch);
 
-    void requireOpen() const
+    void attach();
+    void drop();
+    void markLost();
+    void requireOpen();
+    DbError failure(const FbException &e);
+    template<typename F>
+    auto guarded(F &&call)
     {
-        if (!attachment)
-            throw DbError(-902, QStringLiteral("SQLCODE=-902: a conexão com o banco de dados não está aberta"));
+        try {
+            return call();
+        } catch (const FbException &e) {
+            throw failure(e);
+        }
     }
 
-    InputMessage bind(Status &st, IStatement *stmt, const QList<Value> &params,
+    InputMessage bind(Status &st, ITransaction *tra, IStatement *stmt, const QList<Value> &params,
                       QList<QByteArray> &texts);
     // Runs a statement in a transaction of its own (or the explicit one). A
     // `query` is prepared in a read-only read-committed transaction and runs
@@ -252,7 +366,11 @@ struct Connection::Private
     }
 };
 
-Connection::Connection() : d(std::make_unique<Private>()) { liveConnections().append(d.get()); }
+Connection::Connection() : d(std::make_unique<Private>())
+{
+    QMutexLocker locker(&liveConnections().lock);
+    liveConnections().all.append(d.get());
+}
 
 Connection::~Connection()
 {
@@ -260,17 +378,21 @@ Connection::~Connection()
         close();
     } catch (...) {
     }
-    liveConnections().removeAll(d.get());
+    QMutexLocker locker(&liveConnections().lock);
+    liveConnections().all.removeAll(d.get());
 }
 
 void shutdownClient()
 {
+    QMutexLocker locker(&liveConnections().lock);
     fb_shutdown(5000, fb_shutrsn_app_stopped);
     // The attachments are gone with the engine: forget them without touching them.
-    for (Connection::Private *p : liveConnections()) {
+    for (Connection::Private *p : liveConnections().all) {
         p->closeCursors(false);
         p->attachment = nullptr;
         p->explicitTransaction = nullptr;
+        p->lost = false;
+        p->transactionLost = false;
     }
 }
 
@@ -287,69 +409,134 @@ void ensureEmbeddedLockDirectory()
     qputenv("FIREBIRD_LOCK", QFile::encodeName(dir));
 }
 
-void Connection::open(const QString &dataSource, const QString &user, const QString &password)
+namespace {
+// What a statement or commit in a transaction lost with the link meets, until
+// the transaction is rolled back.
+DbError lostTransaction()
 {
-    close();
+    return DbError::withCode(-902, QStringLiteral("A conexão com o banco de dados foi perdida e a transação em curso "
+                                                  "foi desfeita."));
+}
+} // namespace
+
+// Attaches with the fields open() was given.
+void Connection::Private::attach()
+{
     if (!isRemote(dataSource))
         ensureEmbeddedLockDirectory();
     Status st;
     guarded([&] {
-        IUtil *util = master()->getUtilInterface();
-        IXpbBuilder *dpb = util->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
+        Block dpb(st, IXpbBuilder::DPB);
         dpb->insertTag(&st, isc_dpb_utf8_filename);
         dpb->insertString(&st, isc_dpb_user_name, user.toUtf8().constData());
         dpb->insertString(&st, isc_dpb_password, password.toUtf8().constData());
         dpb->insertString(&st, isc_dpb_lc_ctype, "UTF8");
+        dpb->insertInt(&st, isc_dpb_connect_timeout, ConnectTimeoutSeconds);
         Ref<IProvider> provider(master()->getDispatcher());
-        try {
-            d->attachment = provider->attachDatabase(&st, dataSource.toUtf8().constData(),
-                                                     dpb->getBufferLength(&st), dpb->getBuffer(&st));
-        } catch (...) {
-            dpb->dispose();
-            throw;
-        }
-        dpb->dispose();
+        attachment = provider->attachDatabase(&st, dataSource.toUtf8().constData(), dpb->getBufferLength(&st),
+                                              dpb->getBuffer(&st));
+        lost = false;
+        return 0;
+    });
+}
 
-        IXpbBuilder *tpb = util->getXpbBuilder(&st, IXpbBuilder::TPB, nullptr, 0);
+// Lets go of the attachment and of the explicit transaction on it. With a
+// lost link the detach fails, and the handles are only freed.
+void Connection::Private::drop()
+{
+    closeCursors(true);
+    if (explicitTransaction) {
+        abandon(std::exchange(explicitTransaction, nullptr));
+        transactionLost = true;
+    }
+    if (IAttachment *a = std::exchange(attachment, nullptr)) {
+        Status st;
+        try {
+            a->detach(&st);
+        } catch (const FbException &) {
+            a->release();
+        }
+    }
+}
+
+// A failed call of the object API as our error. When it met a lost link the
+// attachment is let go, to be attached again before the next statement; the
+// call itself is reported, never repeated (it may have been carried out).
+DbError Connection::Private::failure(const FbException &e)
+{
+    const IStatus *status = e.getStatus();
+    if (!attachment || !linkLost(status))
+        return toError(status);
+    markLost();
+    return DbError::withCode(isc_sqlcode(status->getErrors()),
+                             QStringLiteral("A conexão com o banco de dados foi perdida e esta operação pode não ter "
+                                            "sido concluída; a conexão será refeita na próxima.\n")
+                                 + statusText(status));
+}
+
+void Connection::Private::markLost()
+{
+    drop();
+    lost = true;
+}
+
+void Connection::Private::requireOpen()
+{
+    if (transactionLost)
+        throw lostTransaction();
+    if (attachment)
+        return;
+    if (!lost)
+        throw DbError::withCode(-902, QStringLiteral("a conexão com o banco de dados não está aberta"));
+    attach();
+}
+
+void Connection::open(const QString &dataSource, const QString &user, const QString &password)
+{
+    close();
+    d->dataSource = dataSource;
+    d->user = user;
+    d->password = password;
+    try {
+        d->attach();
+    } catch (...) {
+        close();
+        throw;
+    }
+    Status st;
+    d->guarded([&] {
+        Block tpb(st, IXpbBuilder::TPB);
         tpb->insertTag(&st, isc_tpb_read_committed);
         tpb->insertTag(&st, isc_tpb_rec_version);
         tpb->insertTag(&st, isc_tpb_write);
         tpb->insertTag(&st, isc_tpb_wait);
         tpb->insertInt(&st, isc_tpb_lock_timeout, 10);
-        d->tpb = QByteArray(reinterpret_cast<const char *>(tpb->getBuffer(&st)), int(tpb->getBufferLength(&st)));
-        tpb->dispose();
+        d->tpb = tpb.bytes(st);
         return 0;
     });
 }
 
 void Connection::close()
 {
-    if (!d->attachment)
-        return;
-    d->closeCursors(true);
-    Status st;
-    if (d->explicitTransaction) {
-        try { d->explicitTransaction->rollback(&st); } catch (const FbException &) { d->explicitTransaction->release(); }
-        d->explicitTransaction = nullptr;
-    }
-    try {
-        d->attachment->detach(&st);
-    } catch (const FbException &) {
-        d->attachment->release();
-    }
-    d->attachment = nullptr;
+    d->drop();
+    d->lost = false;
+    d->transactionLost = false;
+    d->dataSource.clear();
+    d->user.clear();
+    d->password.clear();
 }
 
-bool Connection::isOpen() const { return d->attachment != nullptr; }
+// A connection whose link was lost stays open: it attaches again by itself.
+bool Connection::isOpen() const { return d->attachment != nullptr || d->lost; }
 
-InputMessage Connection::Private::bind(Status &st, IStatement *stmt, const QList<Value> &params,
+InputMessage Connection::Private::bind(Status &st, ITransaction *tra, IStatement *stmt, const QList<Value> &params,
                                        QList<QByteArray> &texts)
 {
     InputMessage in;
     Ref<IMessageMetadata> declared(stmt->getInputMetadata(&st));
     const unsigned count = declared->getCount(&st);
     if (count != unsigned(params.size()))
-        throw DbError(-804, QStringLiteral("SQLCODE=-804: o comando espera %1 valores e recebeu %2")
+        throw DbError::withCode(-804, QStringLiteral("o comando espera %1 valores e recebeu %2")
                                 .arg(count).arg(params.size()));
     if (count == 0)
         return in;
@@ -358,9 +545,15 @@ InputMessage Connection::Private::bind(Status &st, IStatement *stmt, const QList
     for (unsigned i = 0; i < count; ++i) {
         const Value &v = params[int(i)];
         texts.append(v.type() == Value::Type::Text ? v.toString().toUtf8() : QByteArray());
+        // A text too long for a varying string must not wrap its length and
+        // arrive cut: it goes whole as a blob, or not at all.
+        if (texts.last().size() > MaxVaryingBytes && declared->getType(&st, i) != SQL_BLOB)
+            throw DbError::withCode(-802, QStringLiteral("O texto de %1 caracteres é longo demais para o campo e não "
+                                                         "foi gravado.")
+                                              .arg(v.toString().size()));
         describe(st, builder.get(), i, v, unsigned(texts.last().size()));
     }
-    in.meta.p = builder->getMetadata(&st);
+    in.meta.reset(builder->getMetadata(&st));
     in.buffer = QByteArray(int(in.meta->getMessageLength(&st)), '\0');
     unsigned char *buf = reinterpret_cast<unsigned char *>(in.buffer.data());
     for (unsigned i = 0; i < count; ++i) {
@@ -384,7 +577,17 @@ InputMessage Connection::Private::bind(Status &st, IStatement *stmt, const QList
         case Value::Type::Bool: *p = v.toInt() ? 1 : 0; break;
         case Value::Type::Text: {
             const QByteArray &t = texts[int(i)];
-            const unsigned short len = (unsigned short)t.size();
+            if (t.size() > MaxVaryingBytes) {
+                ISC_QUAD id;
+                Ref<IBlob> blob(attachment->createBlob(&st, tra, &id, 0, nullptr));
+                for (qsizetype at = 0; at < t.size(); at += MaxVaryingBytes)
+                    blob->putSegment(&st, unsigned(qMin<qsizetype>(MaxVaryingBytes, t.size() - at)), t.constData() + at);
+                blob->close(&st);
+                blob.release(); // close() has ended it
+                std::memcpy(p, &id, sizeof id);
+                break;
+            }
+            const auto len = quint16(t.size());
             std::memcpy(p, &len, 2);
             std::memcpy(p + 2, t.constData(), size_t(t.size()));
             break;
@@ -446,11 +649,11 @@ Value Connection::Private::readField(Status &st, ITransaction *tra, const Column
                 break;
         }
         blob->close(&st);
-        blob.p = nullptr;
+        blob.release(); // close() has ended it
         return Value(QString::fromUtf8(bytes));
     }
     default:
-        throw DbError(-804, QStringLiteral("SQLCODE=-804: tipo de coluna %1 não suportado").arg(type));
+        throw DbError::withCode(-804, QStringLiteral("tipo de coluna %1 não suportado").arg(type));
     }
 }
 
@@ -473,7 +676,7 @@ QSharedPointer<ResultTable> Connection::Private::run(const SqlStatement &s, qint
             tra = start(st);
         }
         QList<QByteArray> texts;
-        InputMessage in = bind(st, stmt.get(), s.params, texts);
+        InputMessage in = bind(st, tra, stmt.get(), s.params, texts);
         IMessageMetadata *inMeta = in.meta.get();
         void *inBuf = in.buffer.isEmpty() ? nullptr : in.buffer.data();
 
@@ -487,7 +690,7 @@ QSharedPointer<ResultTable> Connection::Private::run(const SqlStatement &s, qint
             while (cursor->fetchNext(&st, out.data()) == IStatus::RESULT_OK)
                 readRow(st, tra, out, rows);
             cursor->close(&st);
-            cursor.p = nullptr;
+            cursor.release(); // close() has ended it
         } else if (!out.layout.isEmpty()) {
             stmt->execute(&st, tra, inMeta, inBuf, out.meta.get(), out.data());
             readRow(st, tra, out, rows);
@@ -497,29 +700,16 @@ QSharedPointer<ResultTable> Connection::Private::run(const SqlStatement &s, qint
         if (affected)
             *affected = qint64(stmt->getAffectedRecords(&st));
         stmt->free(&st);
-        stmt.p = nullptr;
+        stmt.release(); // free() has ended it
         if (own)
             tra->commit(&st);
     } catch (const FbException &e) {
-        DbError error = toError(e.getStatus());
-        if (own && tra) {
-            try {
-                Status rs;
-                tra->rollback(&rs);
-            } catch (const FbException &) {
-                tra->release();
-            }
-        }
-        throw error;
+        if (own)
+            abandon(tra);
+        throw failure(e);
     } catch (...) {
-        if (own && tra) {
-            try {
-                Status rs;
-                tra->rollback(&rs);
-            } catch (const FbException &) {
-                tra->release();
-            }
-        }
+        if (own)
+            abandon(tra);
         throw;
     }
     return table;
@@ -541,7 +731,7 @@ Value Connection::executeReturning(const SqlStatement &statement)
 {
     const auto table = d->run(statement, nullptr, false);
     if (table->rows.isEmpty() || table->rows.first().isEmpty())
-        throw DbError(-804, QStringLiteral("SQLCODE=-804: o comando não devolveu valor"));
+        throw DbError::withCode(-804, QStringLiteral("o comando não devolveu valor"));
     return table->rows.first().first();
 }
 
@@ -549,36 +739,35 @@ void Connection::beginTransaction()
 {
     d->requireOpen();
     if (d->explicitTransaction)
-        throw DbError(-901, QStringLiteral("SQLCODE=-901: já existe uma transação aberta"));
+        throw DbError::withCode(-901, QStringLiteral("já existe uma transação aberta"));
     Status st;
-    d->explicitTransaction = guarded([&] { return d->start(st); });
+    d->explicitTransaction = d->guarded([&] { return d->start(st); });
 }
 
 void Connection::commit()
 {
+    if (d->transactionLost)
+        throw lostTransaction();
     if (!d->explicitTransaction)
         return;
     Status st;
-    guarded([&] { d->explicitTransaction->commit(&st); return 0; });
+    d->guarded([&] { d->explicitTransaction->commit(&st); return 0; });
     d->explicitTransaction = nullptr;
 }
 
 void Connection::rollback()
 {
-    if (!d->explicitTransaction)
-        return;
-    Status st;
-    ITransaction *t = d->explicitTransaction;
-    d->explicitTransaction = nullptr;
-    try {
-        t->rollback(&st);
-    } catch (const FbException &e) {
-        t->release();
-        throw toError(e.getStatus());
+    if (std::exchange(d->transactionLost, false))
+        return; // the server has undone it already
+    bool linkGone = false;
+    if (auto error = abandon(std::exchange(d->explicitTransaction, nullptr), &linkGone)) {
+        if (linkGone && d->attachment)
+            d->markLost();
+        throw *error;
     }
 }
 
-bool Connection::inTransaction() const { return d->explicitTransaction != nullptr; }
+bool Connection::inTransaction() const { return d->explicitTransaction != nullptr || d->transactionLost; }
 
 // ---------------------------------------------------------------- Cursor
 
@@ -598,26 +787,27 @@ struct Cursor::Private
     {
         if (touch) {
             Status st;
-            auto quietly = [&](auto &&call) {
+            if (resultSet) {
                 try {
-                    call();
+                    resultSet->close(&st);
                 } catch (const FbException &) {
+                    resultSet->release();
                 }
-            };
-            if (resultSet)
-                quietly([&] { resultSet->close(&st); resultSet = nullptr; });
-            if (resultSet)
-                resultSet->release();
-            if (statement)
-                quietly([&] { statement->free(&st); statement = nullptr; });
-            if (statement)
-                statement->release();
-            if (transaction)
-                quietly([&] { transaction->commit(&st); transaction = nullptr; });
-            if (transaction)
-                quietly([&] { transaction->rollback(&st); transaction = nullptr; });
-            if (transaction)
-                transaction->release();
+            }
+            if (statement) {
+                try {
+                    statement->free(&st);
+                } catch (const FbException &) {
+                    statement->release();
+                }
+            }
+            if (transaction) {
+                try {
+                    transaction->commit(&st);
+                } catch (const FbException &) {
+                    abandon(transaction);
+                }
+            }
         }
         resultSet = nullptr;
         statement = nullptr;
@@ -658,14 +848,14 @@ void Cursor::open(const SqlStatement &s, Connection &connection)
         if (!isQuery(d->statement->getType(&st)))
             throw DbError(-804, QStringLiteral("SQLCODE=-804: o comando não é uma consulta"));
         QList<QByteArray> texts;
-        InputMessage in = c->bind(st, d->statement, s.params, texts);
+        InputMessage in = c->bind(st, d->transaction, d->statement, s.params, texts);
         d->out.describe(st, d->statement, d->columns);
         d->resultSet = d->statement->openCursor(&st, d->transaction, in.meta.get(),
                                                 in.buffer.isEmpty() ? nullptr : in.buffer.data(),
                                                 d->out.meta.get(), 0);
         d->row.reserve(d->columns.size());
     } catch (const FbException &e) {
-        const DbError error = toError(e.getStatus());
+        const DbError error = c->failure(e);
         d->end(true);
         throw error;
     } catch (...) {
@@ -693,7 +883,7 @@ bool Cursor::next()
         }
         d->connection->readRow(st, d->transaction, d->out, d->row);
     } catch (const FbException &e) {
-        const DbError error = toError(e.getStatus());
+        const DbError error = d->connection->failure(e);
         close();
         throw error;
     } catch (...) {
