@@ -69,17 +69,20 @@ Medidas mede(RawFetch &raw, int clientes)
 
         t.restart();
         procurar->click();
-        QCoreApplication::processEvents(); // the list paints its first rows
-        primeiras << t.nsecsElapsed() / 1e6;
-        if (grid->textMatrix(1, 1).isEmpty())
-            qFatal("the search shows no first row");
-
-        t.restart();
-        procurar->click();
         const int rows = grid->rows(); // every row read
         lista << t.nsecsElapsed() / 1e6;
         if (rows != clientes + 1 || grid->textMatrix(clientes, 4).isEmpty())
             qFatal("the search did not list every client");
+
+        // From a list that shows its first rows, as after the opening search.
+        procurar->click();
+        QCoreApplication::processEvents();
+        t.restart();
+        procurar->click();
+        QCoreApplication::processEvents(); // the list paints its first rows
+        primeiras << t.nsecsElapsed() / 1e6;
+        if (grid->model()->rowCount() >= clientes || grid->textMatrix(1, 1).isEmpty())
+            qFatal("the search did not show its first rows from the cursor");
     }
     janela.unload();
     return {testing::median(lista), testing::median(bruta), testing::median(primeiras)};
