@@ -228,15 +228,68 @@ struct Column
     unsigned length;
 };
 
+// The output message of a prepared statement: its columns and the buffer a
+// row is fetched into.
+struct Output
+{
+    Ref<IMessageMetadata> meta;
+    QList<Column> layout;
+    QByteArray buffer;
+
+    void describe(Status &st, IStatement *stmt, QStringList &names)
+    {
+        meta.reset(stmt->getOutputMetadata(&st));
+        const unsigned count = meta->getCount(&st);
+        layout.reserve(int(count));
+        names.reserve(int(count));
+        for (unsigned i = 0; i < count; ++i) {
+            names.append(QString::fromUtf8(meta->getAlias(&st, i)));
+            layout.append({meta->getType(&st, i), meta->getScale(&st, i), meta->getOffset(&st, i),
+                           meta->getNullOffset(&st, i), meta->getLength(&st, i)});
+        }
+        buffer = QByteArray(int(meta->getMessageLength(&st)), '\0');
+    }
+    unsigned char *data() { return reinterpret_cast<unsigned char *>(buffer.data()); }
+    void clear()
+    {
+        meta.reset();
+        layout.clear();
+        buffer.clear();
+    }
+};
+
+// The transaction parameters of the queries: read only, read committed, as
+// Firebird's own examples run them. Built once.
+const QByteArray &readOnlyParameters()
+{
+    static const QByteArray tpb = [] {
+        Status st;
+        try {
+            Block b(st, IXpbBuilder::TPB);
+            b->insertTag(&st, isc_tpb_read_committed);
+            b->insertTag(&st, isc_tpb_rec_version);
+            b->insertTag(&st, isc_tpb_read);
+            return b.bytes(st);
+        } catch (const FbException &e) {
+            throw toError(e.getStatus());
+        }
+    }();
+    return tpb;
+}
+
+bool isQuery(unsigned kind) { return kind == isc_info_sql_stmt_select || kind == isc_info_sql_stmt_select_for_upd; }
+
 } // namespace
 
-int ResultTable::columnIndex(QStringView name) const
+int findColumn(const QStringList &columns, QStringView name)
 {
     for (int i = 0; i < columns.size(); ++i)
         if (QStringView(columns[i]).compare(name, Qt::CaseInsensitive) == 0)
             return i;
     return -1;
 }
+
+int ResultTable::columnIndex(QStringView name) const { return findColumn(columns, name); }
 
 namespace {
 // Every connection of the process, for shutdownClient(); connections live on
@@ -259,6 +312,8 @@ struct Connection::Private
     ITransaction *explicitTransaction = nullptr;
     QByteArray tpb;
 
+    // The cursors open on this attachment, closed when it closes.
+    QList<Cursor::Private *> cursors;
     // What open() was given, to attach again once the link to the server is
     // found lost; kept while the connection is open.
     QString dataSource, user, password;
@@ -270,6 +325,14 @@ struct Connection::Private
         return attachment->startTransaction(&st, unsigned(tpb.size()),
                                             reinterpret_cast<const unsigned char *>(tpb.constData()));
     }
+    ITransaction *startReading(Status &st)
+    {
+        const QByteArray &params = readOnlyParameters();
+        return attachment->startTransaction(&st, unsigned(params.size()),
+                                            reinterpret_cast<const unsigned char *>(params.constData()));
+    }
+    // Ends every open cursor; `touch` false forgets them where the engine is already gone.
+    void closeCursors(bool touch);
 
     void attach();
     void drop();
@@ -288,8 +351,19 @@ struct Connection::Private
 
     InputMessage bind(Status &st, ITransaction *tra, IStatement *stmt, const QList<Value> &params,
                       QList<QByteArray> &texts);
-    QSharedPointer<ResultTable> run(const SqlStatement &s, qint64 *affected);
+    // Runs a statement in a transaction of its own (or the explicit one). A
+    // `query` is prepared in a read-only read-committed transaction and runs
+    // there when it is a select; anything else runs in a read-write one.
+    QSharedPointer<ResultTable> run(const SqlStatement &s, qint64 *affected, bool query);
     Value readField(Status &st, ITransaction *tra, const Column &c, const unsigned char *buf);
+    // Appends the row in `out`'s buffer to `values`, one value per column.
+    template<typename Values>
+    void readRow(Status &st, ITransaction *tra, Output &out, Values &values)
+    {
+        const unsigned char *buf = out.data();
+        for (const Column &c : out.layout)
+            values.append(readField(st, tra, c, buf));
+    }
 };
 
 Connection::Connection() : d(std::make_unique<Private>())
@@ -314,6 +388,7 @@ void shutdownClient()
     fb_shutdown(5000, fb_shutrsn_app_stopped);
     // The attachments are gone with the engine: forget them without touching them.
     for (Connection::Private *p : liveConnections().all) {
+        p->closeCursors(false);
         p->attachment = nullptr;
         p->explicitTransaction = nullptr;
         p->lost = false;
@@ -369,6 +444,7 @@ void Connection::Private::attach()
 // lost link the detach fails, and the handles are only freed.
 void Connection::Private::drop()
 {
+    closeCursors(true);
     if (explicitTransaction) {
         abandon(std::exchange(explicitTransaction, nullptr));
         transactionLost = true;
@@ -581,7 +657,7 @@ Value Connection::Private::readField(Status &st, ITransaction *tra, const Column
     }
 }
 
-QSharedPointer<ResultTable> Connection::Private::run(const SqlStatement &s, qint64 *affected)
+QSharedPointer<ResultTable> Connection::Private::run(const SqlStatement &s, qint64 *affected, bool query)
 {
     requireOpen();
     auto table = QSharedPointer<ResultTable>::create();
@@ -589,43 +665,35 @@ QSharedPointer<ResultTable> Connection::Private::run(const SqlStatement &s, qint
     ITransaction *tra = nullptr;
     const bool own = explicitTransaction == nullptr;
     try {
-        tra = own ? start(st) : explicitTransaction;
+        tra = own ? (query ? startReading(st) : start(st)) : explicitTransaction;
         Ref<IStatement> stmt(attachment->prepare(&st, tra, 0, s.text.toUtf8().constData(), SQL_DIALECT_V6,
                                                  IStatement::PREPARE_PREFETCH_METADATA));
+        const unsigned kind = stmt->getType(&st);
+        if (own && query && !isQuery(kind)) {
+            // "insert ... returning" and the like: prepared while reading, run while writing.
+            tra->commit(&st);
+            tra = nullptr;
+            tra = start(st);
+        }
         QList<QByteArray> texts;
         InputMessage in = bind(st, tra, stmt.get(), s.params, texts);
         IMessageMetadata *inMeta = in.meta.get();
         void *inBuf = in.buffer.isEmpty() ? nullptr : in.buffer.data();
 
-        Ref<IMessageMetadata> outMeta(stmt->getOutputMetadata(&st));
-        const unsigned columns = outMeta->getCount(&st);
-        QList<Column> layout;
-        layout.reserve(int(columns));
-        for (unsigned i = 0; i < columns; ++i) {
-            table->columns.append(QString::fromUtf8(outMeta->getAlias(&st, i)));
-            layout.append({outMeta->getType(&st, i), outMeta->getScale(&st, i), outMeta->getOffset(&st, i),
-                           outMeta->getNullOffset(&st, i), outMeta->getLength(&st, i)});
-        }
-        QByteArray outBuffer(int(outMeta->getMessageLength(&st)), '\0');
-        auto *outBuf = reinterpret_cast<unsigned char *>(outBuffer.data());
-        auto readRow = [&] {
-            QList<Value> row;
-            row.reserve(int(columns));
-            for (const Column &c : layout)
-                row.append(readField(st, tra, c, outBuf));
-            table->rows.append(std::move(row));
-        };
+        Output out;
+        out.describe(st, stmt.get(), table->columns);
+        ResultRows &rows = table->rows;
+        rows.setWidth(table->columns.size());
 
-        const unsigned kind = stmt->getType(&st);
-        if (kind == isc_info_sql_stmt_select || kind == isc_info_sql_stmt_select_for_upd) {
-            Ref<IResultSet> cursor(stmt->openCursor(&st, tra, inMeta, inBuf, outMeta.get(), 0));
-            while (cursor->fetchNext(&st, outBuf) == IStatus::RESULT_OK)
-                readRow();
+        if (isQuery(kind)) {
+            Ref<IResultSet> cursor(stmt->openCursor(&st, tra, inMeta, inBuf, out.meta.get(), 0));
+            while (cursor->fetchNext(&st, out.data()) == IStatus::RESULT_OK)
+                readRow(st, tra, out, rows);
             cursor->close(&st);
             cursor.release(); // close() has ended it
-        } else if (columns > 0) {
-            stmt->execute(&st, tra, inMeta, inBuf, outMeta.get(), outBuf);
-            readRow();
+        } else if (!out.layout.isEmpty()) {
+            stmt->execute(&st, tra, inMeta, inBuf, out.meta.get(), out.data());
+            readRow(st, tra, out, rows);
         } else {
             stmt->execute(&st, tra, inMeta, inBuf, nullptr, nullptr);
         }
@@ -650,18 +718,18 @@ QSharedPointer<ResultTable> Connection::Private::run(const SqlStatement &s, qint
 qint64 Connection::execute(const SqlStatement &statement)
 {
     qint64 affected = 0;
-    d->run(statement, &affected);
+    d->run(statement, &affected, false);
     return affected;
 }
 
 QSharedPointer<const ResultTable> Connection::query(const SqlStatement &statement)
 {
-    return d->run(statement, nullptr);
+    return d->run(statement, nullptr, true);
 }
 
 Value Connection::executeReturning(const SqlStatement &statement)
 {
-    const auto table = d->run(statement, nullptr);
+    const auto table = d->run(statement, nullptr, false);
     if (table->rows.isEmpty() || table->rows.first().isEmpty())
         throw DbError::withCode(-804, QStringLiteral("o comando não devolveu valor"));
     return table->rows.first().first();
@@ -700,5 +768,135 @@ void Connection::rollback()
 }
 
 bool Connection::inTransaction() const { return d->explicitTransaction != nullptr || d->transactionLost; }
+
+// ---------------------------------------------------------------- Cursor
+
+struct Cursor::Private
+{
+    Connection::Private *connection = nullptr;
+    ITransaction *transaction = nullptr;
+    IStatement *statement = nullptr;
+    IResultSet *resultSet = nullptr;
+    Output out;
+    QStringList columns;
+    QList<Value> row;
+
+    // Ends the cursor and its transaction; `touch` false only forgets them
+    // (the engine that held them is gone).
+    void end(bool touch)
+    {
+        if (touch) {
+            Status st;
+            if (resultSet) {
+                try {
+                    resultSet->close(&st);
+                } catch (const FbException &) {
+                    resultSet->release();
+                }
+            }
+            if (statement) {
+                try {
+                    statement->free(&st);
+                } catch (const FbException &) {
+                    statement->release();
+                }
+            }
+            if (transaction) {
+                try {
+                    transaction->commit(&st);
+                } catch (const FbException &) {
+                    abandon(transaction);
+                }
+            }
+        }
+        resultSet = nullptr;
+        statement = nullptr;
+        transaction = nullptr;
+        out.clear();
+        if (connection)
+            connection->cursors.removeAll(this);
+        connection = nullptr;
+    }
+};
+
+void Connection::Private::closeCursors(bool touch)
+{
+    const QList<Cursor::Private *> open = cursors;
+    for (Cursor::Private *c : open)
+        c->end(touch);
+    cursors.clear();
+}
+
+Cursor::Cursor() : d(std::make_unique<Private>()) {}
+
+Cursor::~Cursor() { close(); }
+
+void Cursor::open(const SqlStatement &s, Connection &connection)
+{
+    close();
+    Connection::Private *c = connection.d.get();
+    c->requireOpen();
+    d->connection = c;
+    c->cursors.append(d.get());
+    d->columns.clear();
+    d->row.clear();
+    Status st;
+    try {
+        d->transaction = c->startReading(st);
+        d->statement = c->attachment->prepare(&st, d->transaction, 0, s.text.toUtf8().constData(), SQL_DIALECT_V6,
+                                              IStatement::PREPARE_PREFETCH_METADATA);
+        if (!isQuery(d->statement->getType(&st)))
+            throw DbError(-804, QStringLiteral("SQLCODE=-804: o comando não é uma consulta"));
+        QList<QByteArray> texts;
+        InputMessage in = c->bind(st, d->transaction, d->statement, s.params, texts);
+        d->out.describe(st, d->statement, d->columns);
+        d->resultSet = d->statement->openCursor(&st, d->transaction, in.meta.get(),
+                                                in.buffer.isEmpty() ? nullptr : in.buffer.data(),
+                                                d->out.meta.get(), 0);
+        d->row.reserve(d->columns.size());
+    } catch (const FbException &e) {
+        const DbError error = c->failure(e);
+        d->end(true);
+        throw error;
+    } catch (...) {
+        d->end(true);
+        throw;
+    }
+}
+
+void Cursor::close() { d->end(d->connection != nullptr); }
+
+bool Cursor::isOpen() const { return d->resultSet != nullptr; }
+
+const QStringList &Cursor::columns() const { return d->columns; }
+
+bool Cursor::next()
+{
+    d->row.clear();
+    if (!d->resultSet)
+        return false;
+    Status st;
+    try {
+        if (d->resultSet->fetchNext(&st, d->out.data()) != IStatus::RESULT_OK) {
+            close();
+            return false;
+        }
+        d->connection->readRow(st, d->transaction, d->out, d->row);
+    } catch (const FbException &e) {
+        const DbError error = d->connection->failure(e);
+        close();
+        throw error;
+    } catch (...) {
+        close();
+        throw;
+    }
+    return true;
+}
+
+const Value &Cursor::value(int column) const
+{
+    static const Value none;
+    return column >= 0 && column < d->row.size() ? d->row[column] : none;
+}
 
 } // namespace data

@@ -55,21 +55,21 @@ void Recordset::requireRow() const
         fail(NoCurrentRecord, QStringLiteral("Não há registro atual."));
 }
 
-Value Recordset::field(QStringView name) const
+const Value &Recordset::field(QStringView name) const
 {
     requireRow();
     const int i = m_table->columnIndex(name);
     if (i < 0)
         fail(ColumnUnknown, QStringLiteral("Campo não encontrado: %1").arg(name));
-    return m_table->rows[m_pos][i];
+    return m_table->rows.value(m_pos, i);
 }
 
-Value Recordset::field(int index) const
+const Value &Recordset::field(int index) const
 {
     requireRow();
     if (index < 0 || index >= fieldCount())
         fail(ColumnUnknown, QStringLiteral("Campo não encontrado: %1").arg(index));
-    return m_table->rows[m_pos][index];
+    return m_table->rows.value(m_pos, index);
 }
 
 int Recordset::fieldCount() const { return isOpen() ? int(m_table->columns.size()) : 0; }
