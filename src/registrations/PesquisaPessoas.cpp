@@ -49,10 +49,14 @@ data::SqlStatement PesquisaPessoas::consulta()
 {
     // The table's name comes from the window's own configuration, never from what is typed.
     const QString t = m_tabela;
+    // Only the rows with their city are listed. Written as an outer join with
+    // the city required, the engine walks the rows in key order and the list
+    // shows its first rows without sorting the whole table first.
     const QString texto = QStringLiteral("select %1.ncodigo, %1.cfantasia, %1.cendereco, cidade.cnome, %1.cfone "
-                                         "from %1 join cidade on %1.ncidade = cidade.ncodigo")
+                                         "from %1 left join cidade on %1.ncidade = cidade.ncodigo")
                               .arg(t);
     CondicoesPesquisa condicoes;
+    condicoes.fixa(QStringLiteral("cidade.ncodigo is not null"));
     if (!m_restricao.isEmpty())
         condicoes.fixa(m_restricao);
     if (!Text4->text().isEmpty()) {
