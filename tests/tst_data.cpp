@@ -5,6 +5,7 @@
 #include "frame/Inicio.h"
 
 #include <QTest>
+#include <QThread>
 
 using data::Connection;
 using data::DbError;
@@ -33,6 +34,7 @@ private slots:
     void longTextIsNeverStoredCut_data();
     void longTextIsNeverStoredCut();
     void longTextReachesABlobWhole();
+    void connectionsComeAndGoOnManyThreads();
     void recordsetErrorsCarryTheCode_data();
     void recordsetErrorsCarryTheCode();
     void queriesRunReadOnlyReadCommitted_data();
@@ -273,6 +275,29 @@ void TestData::longTextReachesABlobWhole()
     rs.open(SqlStatement("select ctexto, char_length(ctexto) as letras from nota_longa"), conexao);
     QCOMPARE(rs.field(u"letras").toInt(), text.size());
     QCOMPARE(rs.field(u"ctexto").toString(), text);
+    rs.close();
+}
+
+// Connections are made and ended on several threads at once (workstations of
+// the server test): the process's list of them stays whole.
+void TestData::connectionsComeAndGoOnManyThreads()
+{
+    QList<QThread *> threads;
+    for (int t = 0; t < 8; ++t)
+        threads << QThread::create([] {
+            for (int i = 0; i < 3000; ++i) {
+                Connection a, b;
+            }
+        });
+    for (QThread *t : threads)
+        t->start();
+    for (QThread *t : threads) {
+        QVERIFY(t->wait(60000));
+        delete t;
+    }
+    // The program's own connection is still known and still works.
+    rs.open(SqlStatement("select count(*) from cidade"), conexao);
+    QCOMPARE(rs.field(0).toInt(), 1);
     rs.close();
 }
 

@@ -7,8 +7,10 @@
 #include "TestSupport.h"
 #include "frame/FrmPrincipal.h"
 #include "frame/Inicio.h"
+#include "registrations/FrmCadCidades.h"
 
 #include <QProcess>
+#include <QPushButton>
 #include <QSet>
 #include <QTest>
 #include <QThread>
@@ -38,9 +40,11 @@ private slots:
     void startsThroughTheServer();
     void carriesOnAfterTheServerRestarts_data();
     void carriesOnAfterTheServerRestarts();
+    void clerkSavesAgainAfterTheServerRestarts();
 
 private:
     bool startServer(QString *failure);
+    void restartServer();
     int cities() const;
     QString dataSource(const QString &form = QStringLiteral("localhost:%1")) const { return form.arg(m_path); }
     QString m_serverPid;
@@ -77,6 +81,15 @@ bool TestServer::startServer(QString *failure)
     }
     m_serverPid = QString::fromLatin1(p.readAllStandardOutput()).trimmed();
     return true;
+}
+
+// Stops the server this test started and starts it again.
+void TestServer::restartServer()
+{
+    QCOMPARE(QProcess::execute(m_scripts + QStringLiteral("/fbserver"), {QStringLiteral("stop"), m_serverPid}), 0);
+    m_serverPid.clear();
+    QString failure;
+    QVERIFY2(startServer(&failure), qPrintable(failure));
 }
 
 int TestServer::cities() const
@@ -222,10 +235,9 @@ void TestServer::carriesOnAfterTheServerRestarts()
             conexao.execute(SqlStatement("insert into cidade (cnome, cuf) values ('Antes', 'SP')"));
         }
 
-        QCOMPARE(QProcess::execute(m_scripts + QStringLiteral("/fbserver"), {QStringLiteral("stop"), m_serverPid}), 0);
-        m_serverPid.clear();
-        QString failure;
-        QVERIFY2(startServer(&failure), qPrintable(failure));
+        restartServer();
+        if (QTest::currentTestFailed())
+            return;
 
         try {
             conexao.execute(insert);
@@ -245,6 +257,36 @@ void TestServer::carriesOnAfterTheServerRestarts()
     QCOMPARE(conexao.execute(insert), 1);
     QCOMPARE(conexao.query(SqlStatement("select count(*) from cidade where cnome = 'Depois'"))->rows[0][0].toInt(), 1);
     QCOMPARE(cities(), 2);
+}
+
+// The same seen by the clerk: the save that met the restart shows its error
+// and leaves the window open with what was typed; saving again saves once.
+void TestServer::clerkSavesAgainAfterTheServerRestarts()
+{
+    if (m_serverPid == u"0")
+        QSKIP("the server listening here was not started by this test and is not restarted by it");
+    define_pasta_programa(m_dir);
+    testing::writePathFile(m_dir, dataSource().toUtf8() + "=SYSDBA=masterkey");
+    testing::BoxScript boxes;
+    boxes.expectContaining(QStringLiteral("conexão com o banco de dados foi perdida"));
+    QVERIFY(Main());
+    FrmCadCidades &cadastro = forms::instance<FrmCadCidades>();
+    cadastro.binclusao = true;
+    testing::mostra(cadastro);
+    testing::preenche(cadastro, "Text1", QStringLiteral("Campinas"));
+    testing::preenche(cadastro, "Text2", QStringLiteral("SP"));
+    restartServer();
+    if (QTest::currentTestFailed())
+        return;
+    QTest::mouseClick(testing::ctl<QPushButton>(cadastro, "CmdOk"), Qt::LeftButton);
+    QVERIFY_BOXES(boxes);
+    QVERIFY(cadastro.window()->isVisible());
+    QCOMPARE(testing::ctl(cadastro, "Text1")->text(), QStringLiteral("Campinas"));
+    QCOMPARE(cities(), 1);
+    QTest::mouseClick(testing::ctl<QPushButton>(cadastro, "CmdOk"), Qt::LeftButton);
+    QVERIFY_BOXES(boxes);
+    QCOMPARE(cities(), 2);
+    cadastro.unload();
 }
 
 QTEST_MAIN(TestServer)
