@@ -185,7 +185,27 @@ struct Leitura
 
 } // namespace
 
+namespace {
+std::optional<data::DbError> preenche(forms::Grid *lista, const data::SqlStatement &consulta,
+                                      const QList<ColunaLista> &colunas);
+} // namespace
+
 bool preenche_lista(forms::Grid *lista, const data::SqlStatement &consulta, const QList<ColunaLista> &colunas)
+{
+    // The view takes the new rows at once at the end, and the current row stays where it was.
+    lista->beginUpdate();
+    const std::optional<data::DbError> erro = preenche(lista, consulta, colunas);
+    lista->endUpdate();
+    if (erro)
+        trata_erro(*erro);
+    return !erro;
+}
+
+namespace {
+
+// The list filled, or the failure that left it empty.
+std::optional<data::DbError> preenche(forms::Grid *lista, const data::SqlStatement &consulta,
+                                      const QList<ColunaLista> &colunas)
 {
     configura_lista(lista, colunas);
     auto leitura = std::make_shared<Leitura>();
@@ -193,8 +213,7 @@ bool preenche_lista(forms::Grid *lista, const data::SqlStatement &consulta, cons
         leitura->cursor.close();
         configura_lista(lista, colunas);
         lista->setRows(lista->minimumRows());
-        trata_erro(e);
-        return false;
+        return std::optional<data::DbError>(e);
     };
     try {
         leitura->cursor.open(consulta, conexao);
@@ -202,7 +221,7 @@ bool preenche_lista(forms::Grid *lista, const data::SqlStatement &consulta, cons
         for (const ColunaLista &coluna : colunas) {
             const int indice = coluna.campo.isEmpty() ? -1 : leitura->cursor.columnIndex(coluna.campo);
             if (indice < 0 && !coluna.campo.isEmpty())
-                throw data::DbError(-206, QStringLiteral("SQLCODE=-206: Campo não encontrado: %1").arg(coluna.campo));
+                throw data::DbError::withCode(-206, QStringLiteral("Campo não encontrado: %1").arg(coluna.campo));
             leitura->campos << indice;
             leitura->formatos << coluna.formato;
         }
@@ -237,8 +256,10 @@ bool preenche_lista(forms::Grid *lista, const data::SqlStatement &consulta, cons
     leitura->primeiras = false;
     if (leitura->erro)
         return vazia(*leitura->erro);
-    return true;
+    return std::nullopt;
 }
+
+} // namespace
 
 QHBoxLayout *cria_barra_gravar(QWidget *janela, QVBoxLayout *corpo, QPushButton *&CmdOk, QPushButton *&CmdSair)
 {
