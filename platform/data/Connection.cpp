@@ -470,7 +470,8 @@ DbError Connection::Private::failure(const FbException &e)
     markLost();
     return DbError::withCode(isc_sqlcode(status->getErrors()),
                              QStringLiteral("A conexão com o banco de dados foi perdida e esta operação pode não ter "
-                                            "sido concluída; a conexão será refeita na próxima.\n")
+                                            "sido concluída. Verifique e, se preciso, repita-a: a conexão será "
+                                            "refeita.\n")
                                  + statusText(status));
 }
 
