@@ -43,6 +43,7 @@ private slots:
     void clerkSavesAgainAfterTheServerRestarts();
 
 private:
+    static bool underCi();
     bool startServer(QString *failure);
     void restartServer();
     int cities() const;
@@ -60,10 +61,17 @@ void TestServer::initTestCase()
     QString failure;
     if (startServer(&failure))
         return;
-    const QString ci = qEnvironmentVariable("CI");
-    if (!ci.isEmpty() && ci != u"0" && ci != u"false")
+    if (underCi())
         QFAIL(qPrintable(QStringLiteral("CI: the Firebird server must start for this test: ") + failure));
     QSKIP(qPrintable(QStringLiteral("no Firebird server here: ") + failure));
+}
+
+// Set as CI systems set it (and scripts/build reads it): there a proof that
+// cannot be made fails instead of being skipped.
+bool TestServer::underCi()
+{
+    const QString ci = qEnvironmentVariable("CI");
+    return !ci.isEmpty() && ci != u"0" && ci != u"false";
 }
 
 // Starts the server (or finds one listening: its pid is then "0").
@@ -220,8 +228,11 @@ void TestServer::carriesOnAfterTheServerRestarts_data()
 void TestServer::carriesOnAfterTheServerRestarts()
 {
     QFETCH(bool, inTransaction);
-    if (m_serverPid == u"0")
+    if (m_serverPid == u"0") {
+        if (underCi())
+            QFAIL("CI: a server that this test did not start is listening; it cannot be restarted");
         QSKIP("the server listening here was not started by this test and is not restarted by it");
+    }
     define_pasta_programa(m_dir);
     testing::writePathFile(m_dir, dataSource().toUtf8() + "=SYSDBA=masterkey");
     testing::BoxScript boxes;
@@ -263,8 +274,11 @@ void TestServer::carriesOnAfterTheServerRestarts()
 // and leaves the window open with what was typed; saving again saves once.
 void TestServer::clerkSavesAgainAfterTheServerRestarts()
 {
-    if (m_serverPid == u"0")
+    if (m_serverPid == u"0") {
+        if (underCi())
+            QFAIL("CI: a server that this test did not start is listening; it cannot be restarted");
         QSKIP("the server listening here was not started by this test and is not restarted by it");
+    }
     define_pasta_programa(m_dir);
     testing::writePathFile(m_dir, dataSource().toUtf8() + "=SYSDBA=masterkey");
     testing::BoxScript boxes;
