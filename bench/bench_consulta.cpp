@@ -54,10 +54,11 @@ int main(int argc, char **argv)
     auto *grid = janela.control<forms::Grid>(QStringLiteral("Grid1"));
 
     QList<double> lookup, bare;
+    QList<QString> cells;
     for (int i = 0; i < Rodadas; ++i) {
         QElapsedTimer t;
         t.start();
-        const QList<QString> cells = raw.texts(Bare);
+        cells = raw.texts(Bare); // the rows before are let go, as the list lets its rows go
         bare << t.nsecsElapsed() / 1e6;
         if (cells.size() != expected * 2)
             qFatal("the raw fetch lost rows");

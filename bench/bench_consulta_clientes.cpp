@@ -59,10 +59,11 @@ Medidas mede(RawFetch &raw, int clientes)
         qFatal("the raw fetch does not list every client");
 
     QList<double> lista, bruta, primeiras;
+    QList<QString> cells;
     for (int i = 0; i < Rodadas; ++i) {
         QElapsedTimer t;
         t.start();
-        const QList<QString> cells = raw.texts(Bare);
+        cells = raw.texts(Bare); // the rows before are let go, as the list lets its rows go
         bruta << t.nsecsElapsed() / 1e6;
         if (cells.size() != clientes * 5)
             qFatal("the raw fetch lost rows");

@@ -37,6 +37,11 @@ private slots:
     void connectionsComeAndGoOnManyThreads();
     void recordsetErrorsCarryTheCode_data();
     void recordsetErrorsCarryTheCode();
+    void queriesRunReadOnlyReadCommitted_data();
+    void queriesRunReadOnlyReadCommitted();
+    void cursorReadsRowsOneAtATime();
+    void cursorEndsWithItsConnection();
+    void cursorRefusesWhatIsNotAQuery();
 };
 
 void TestData::textRoundTrips_data()
@@ -327,6 +332,95 @@ void TestData::recordsetErrorsCarryTheCode()
         QVERIFY2(e.text().startsWith(QStringLiteral("SQLCODE=%1: ").arg(code)), qPrintable(e.text()));
     }
     rs.close();
+}
+
+void TestData::queriesRunReadOnlyReadCommitted_data()
+{
+    QTest::addColumn<bool>("cursor");
+    QTest::newRow("result set") << false;
+    QTest::newRow("cursor") << true;
+}
+
+// The transaction a query runs in, as the database's monitoring tables see it:
+// read only (1), read committed with record versions (isolation mode 2).
+void TestData::queriesRunReadOnlyReadCommitted()
+{
+    QFETCH(bool, cursor);
+    const SqlStatement own("select mon$read_only, mon$isolation_mode from mon$transactions "
+                           "where mon$transaction_id = current_transaction");
+    QList<qint64> seen;
+    if (cursor) {
+        data::Cursor c;
+        c.open(own, conexao);
+        QVERIFY(c.next());
+        seen << c.value(0).toInt() << c.value(1).toInt();
+    } else {
+        const auto t = conexao.query(own);
+        QCOMPARE(t->rows.size(), 1);
+        seen << t->rows[0][0].toInt() << t->rows[0][1].toInt();
+    }
+    QCOMPARE(seen, QList<qint64>({1, 2}));
+
+    // A statement that writes still writes, through query() too ("insert ... returning").
+    const auto inserted =
+        conexao.query(SqlStatement("insert into cidade (cnome, cuf) values ('Itu', 'SP') returning ncodigo"));
+    QCOMPARE(inserted->rows[0][0].toInt(), 2);
+    Connection other;
+    banco().connectWorkstation(other);
+    QCOMPARE(other.query(SqlStatement("select cnome from cidade where ncodigo = 2"))->rows[0][0].toString(),
+             QStringLiteral("Itu"));
+}
+
+void TestData::cursorReadsRowsOneAtATime()
+{
+    for (const char *name : {"Bauru", "Avaré", "Campinas"})
+        conexao.execute(SqlStatement("insert into cidade (cnome, cuf) values (?, 'SP')", {QString::fromUtf8(name)}));
+    data::Cursor c;
+    c.open(SqlStatement("select ncodigo, cnome as Nome from cidade where ncodigo > ? order by cnome", {1}), conexao);
+    QVERIFY(c.isOpen());
+    QCOMPARE(c.columnIndex(u"nome"), 1);
+    QCOMPARE(c.columnIndex(u"sem_coluna"), -1);
+    QStringList names;
+    while (c.next())
+        names << c.value(1).toString();
+    QCOMPARE(names, QStringList({QStringLiteral("Avaré"), QStringLiteral("Bauru"), QStringLiteral("Campinas")}));
+    // Read to its end, it has closed itself: its transaction is over.
+    QVERIFY(!c.isOpen());
+    QVERIFY(!c.next());
+    QVERIFY(c.value(0).isNull());
+}
+
+// A list still open when the program closes its connection: the cursor ends
+// with the attachment and reads nothing more, and the connection opens again.
+void TestData::cursorEndsWithItsConnection()
+{
+    data::Cursor c;
+    c.open(SqlStatement("select ncodigo from cidade"), conexao);
+    QVERIFY(c.isOpen());
+    conexao.close();
+    QVERIFY(!c.isOpen());
+    QVERIFY(!c.next());
+    banco().connectProgram();
+    c.open(SqlStatement("select ncodigo from cidade"), conexao);
+    QVERIFY(c.next());
+    QCOMPARE(c.value(0).toInt(), 1);
+}
+
+void TestData::cursorRefusesWhatIsNotAQuery()
+{
+    const SqlStatement uf("select cuf from cidade where ncodigo = 1");
+    const QString antes = conexao.query(uf)->rows[0][0].toString();
+    data::Cursor c;
+    QVERIFY_THROWS_EXCEPTION(DbError, c.open(SqlStatement("update cidade set cuf = 'MG'"), conexao));
+    QVERIFY(!c.isOpen());
+    try {
+        c.open(SqlStatement("select ncodigo from tabela_que_nao_existe"), conexao);
+        QFAIL("an unknown table was not refused");
+    } catch (const DbError &e) {
+        QVERIFY2(e.text().startsWith(QStringLiteral("SQLCODE=-204")), qPrintable(e.text()));
+    }
+    QVERIFY(!c.isOpen());
+    QCOMPARE(conexao.query(uf)->rows[0][0].toString(), antes); // the update never ran
 }
 
 QTEST_MAIN(TestData)

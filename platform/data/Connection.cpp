@@ -834,6 +834,7 @@ bool Connection::inTransaction() const { return d->explicitTransaction != nullpt
 
 struct Cursor::Private
 {
+    Status st; // one for every row read, as a fetch loop keeps one
     Connection::Private *connection = nullptr;
     ITransaction *transaction = nullptr;
     IStatement *statement = nullptr;
@@ -936,7 +937,7 @@ bool Cursor::next()
     d->row.clear();
     if (!d->resultSet)
         return false;
-    Status st;
+    Status &st = d->st;
     try {
         if (d->resultSet->fetchNext(&st, d->out.data()) != IStatus::RESULT_OK) {
             close();

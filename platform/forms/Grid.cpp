@@ -131,6 +131,11 @@ void GridModel::setAlignment(int col, Qt::Alignment alignment)
 
 void GridModel::setFeed(Grid::RowFeed feed, int minimumRows)
 {
+    // The data rows start empty; the headings stay.
+    for (qsizetype i = m_cols; i < m_cells.size(); ++i)
+        m_cells[i].clear();
+    if (!quiet() && m_rows > 1 && m_cols > 0)
+        emit dataChanged(index(0, 0), index(m_rows - 2, m_cols - 1), {Qt::DisplayRole});
     m_feed = std::move(feed);
     m_fed = 1;
     m_feedMinimum = qMax(1, minimumRows);

@@ -70,7 +70,8 @@ public:
     // Writes the texts of the next row into `cells` (one per column, all
     // empty on the call) and returns true, or returns false when no row is left.
     using RowFeed = std::function<bool(QString *cells)>;
-    // Rows from `feed` from row 1 on, the first `first` of them at once;
+    // Rows from `feed` from row 1 on (the data rows are emptied first, the
+    // headings stay), the first `first` of them at once;
     // rows() then counts the rows fed, the heading row included, and never
     // falls below minimumRows(). clear(), setRows() and another feed end it.
     void setRowFeed(RowFeed feed, int first);
