@@ -25,6 +25,17 @@ using data::Connection;
 using data::SqlStatement;
 using forms::msg::Answer;
 
+// A test that restarts the server needs the server that this program
+// started: another one listening skips the test, or fails it under CI.
+#define REQUIRE_OWN_SERVER()                                                                                    \
+    do {                                                                                                        \
+        if (m_serverPid == u"0") {                                                                              \
+            if (underCi())                                                                                      \
+                QFAIL("CI: a server that this test did not start is listening; it cannot be restarted");        \
+            QSKIP("the server listening here was not started by this test and is not restarted by it");        \
+        }                                                                                                       \
+    } while (false)
+
 class TestServer : public QObject
 {
     Q_OBJECT
@@ -228,11 +239,7 @@ void TestServer::carriesOnAfterTheServerRestarts_data()
 void TestServer::carriesOnAfterTheServerRestarts()
 {
     QFETCH(bool, inTransaction);
-    if (m_serverPid == u"0") {
-        if (underCi())
-            QFAIL("CI: a server that this test did not start is listening; it cannot be restarted");
-        QSKIP("the server listening here was not started by this test and is not restarted by it");
-    }
+    REQUIRE_OWN_SERVER();
     define_pasta_programa(m_dir);
     testing::writePathFile(m_dir, dataSource().toUtf8() + "=SYSDBA=masterkey");
     testing::BoxScript boxes;
@@ -274,11 +281,7 @@ void TestServer::carriesOnAfterTheServerRestarts()
 // and leaves the window open with what was typed; saving again saves once.
 void TestServer::clerkSavesAgainAfterTheServerRestarts()
 {
-    if (m_serverPid == u"0") {
-        if (underCi())
-            QFAIL("CI: a server that this test did not start is listening; it cannot be restarted");
-        QSKIP("the server listening here was not started by this test and is not restarted by it");
-    }
+    REQUIRE_OWN_SERVER();
     define_pasta_programa(m_dir);
     testing::writePathFile(m_dir, dataSource().toUtf8() + "=SYSDBA=masterkey");
     testing::BoxScript boxes;
