@@ -25,6 +25,17 @@ using data::Connection;
 using data::SqlStatement;
 using forms::msg::Answer;
 
+// A test that restarts the server needs the server that this program
+// started: another one listening skips the test, or fails it under CI.
+#define REQUIRE_OWN_SERVER()                                                                                    \
+    do {                                                                                                        \
+        if (m_serverPid == u"0") {                                                                              \
+            if (underCi())                                                                                      \
+                QFAIL("CI: a server that this test did not start is listening; it cannot be restarted");        \
+            QSKIP("the server listening here was not started by this test and is not restarted by it");        \
+        }                                                                                                       \
+    } while (false)
+
 class TestServer : public QObject
 {
     Q_OBJECT
@@ -43,6 +54,7 @@ private slots:
     void clerkSavesAgainAfterTheServerRestarts();
 
 private:
+    static bool underCi();
     bool startServer(QString *failure);
     void restartServer();
     int cities() const;
@@ -60,10 +72,17 @@ void TestServer::initTestCase()
     QString failure;
     if (startServer(&failure))
         return;
-    const QString ci = qEnvironmentVariable("CI");
-    if (!ci.isEmpty() && ci != u"0" && ci != u"false")
+    if (underCi())
         QFAIL(qPrintable(QStringLiteral("CI: the Firebird server must start for this test: ") + failure));
     QSKIP(qPrintable(QStringLiteral("no Firebird server here: ") + failure));
+}
+
+// Set as CI systems set it (and scripts/build reads it): there a proof that
+// cannot be made fails instead of being skipped.
+bool TestServer::underCi()
+{
+    const QString ci = qEnvironmentVariable("CI");
+    return !ci.isEmpty() && ci != u"0" && ci != u"false";
 }
 
 // Starts the server (or finds one listening: its pid is then "0").
@@ -220,8 +239,7 @@ void TestServer::carriesOnAfterTheServerRestarts_data()
 void TestServer::carriesOnAfterTheServerRestarts()
 {
     QFETCH(bool, inTransaction);
-    if (m_serverPid == u"0")
-        QSKIP("the server listening here was not started by this test and is not restarted by it");
+    REQUIRE_OWN_SERVER();
     define_pasta_programa(m_dir);
     testing::writePathFile(m_dir, dataSource().toUtf8() + "=SYSDBA=masterkey");
     testing::BoxScript boxes;
@@ -263,8 +281,7 @@ void TestServer::carriesOnAfterTheServerRestarts()
 // and leaves the window open with what was typed; saving again saves once.
 void TestServer::clerkSavesAgainAfterTheServerRestarts()
 {
-    if (m_serverPid == u"0")
-        QSKIP("the server listening here was not started by this test and is not restarted by it");
+    REQUIRE_OWN_SERVER();
     define_pasta_programa(m_dir);
     testing::writePathFile(m_dir, dataSource().toUtf8() + "=SYSDBA=masterkey");
     testing::BoxScript boxes;

@@ -45,6 +45,7 @@ private slots:
     void missingEstablishmentIsAStartupFailure();
     void accentedFolderOpens_data();
     void accentedFolderOpens();
+    void silentServerEndsInTheStartupBox_data();
     void silentServerEndsInTheStartupBox();
 
 private:
@@ -165,10 +166,18 @@ void TestStartup::accentedFolderOpens()
     QVERIFY(QFile::rename(path, m_db->path()));
 }
 
-// A server that takes the call and never answers: the start gives up after a
-// bounded wait with the start-up box, instead of leaving the program hanging.
+void TestStartup::silentServerEndsInTheStartupBox_data()
+{
+    QTest::addColumn<bool>("dropsTheCall");
+    QTest::newRow("takes the call, never answers") << false;
+    QTest::newRow("drops the call") << true;
+}
+
+// A server that does not answer: the start gives up after a bounded wait with
+// the start-up box, instead of leaving the program hanging.
 void TestStartup::silentServerEndsInTheStartupBox()
 {
+    QFETCH(bool, dropsTheCall);
     const int listener = socket(AF_INET, SOCK_STREAM, 0);
     QVERIFY(listener >= 0);
     sockaddr_in address{};
@@ -176,8 +185,18 @@ void TestStartup::silentServerEndsInTheStartupBox()
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length = sizeof address;
     QCOMPARE(bind(listener, reinterpret_cast<sockaddr *>(&address), length), 0);
-    QCOMPARE(listen(listener, 4), 0); // the system takes the call; nobody ever answers it
+    // The system takes a call for a listener; nobody ever answers it. Once
+    // the listener's queue is full, further calls are dropped unanswered.
+    QCOMPARE(listen(listener, dropsTheCall ? 0 : 4), 0);
     QCOMPARE(getsockname(listener, reinterpret_cast<sockaddr *>(&address), &length), 0);
+    QList<int> queued;
+    if (dropsTheCall) {
+        for (int i = 0; i < 2; ++i) {
+            queued << socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            ::connect(queued.last(), reinterpret_cast<sockaddr *>(&address), length);
+        }
+        QTest::qWait(200);
+    }
     testing::writePathFile(m_db->folder(),
                            QByteArray("127.0.0.1/") + QByteArray::number(ntohs(address.sin_port)) + ":/x.fdb=SYSDBA=masterkey");
     testing::BoxScript boxes;
@@ -186,6 +205,8 @@ void TestStartup::silentServerEndsInTheStartupBox()
     waited.start();
     QVERIFY(!Main());
     const qint64 seconds = waited.elapsed() / 1000;
+    for (int q : queued)
+        close(q);
     close(listener);
     QVERIFY_BOXES(boxes);
     QVERIFY2(seconds < 30, qPrintable(QStringLiteral("gave up only after %1 s").arg(seconds)));

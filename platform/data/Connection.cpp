@@ -6,8 +6,13 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMutex>
+#include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <netdb.h>
 #include <optional>
+#include <poll.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 using namespace Firebird;
@@ -159,6 +164,56 @@ bool isRemote(const QString &dataSource)
     const int slash = dataSource.indexOf(u'/');
     const QString host = dataSource.left(colon);
     return slash < 0 || slash > colon || host.contains(u'/');
+}
+
+// The host and port of a server's data source ("host:path", "host/port:path");
+// false for the forms that are left to the client library (URLs, IPv6).
+bool serverAddress(const QString &dataSource, QByteArray *host, QByteArray *port)
+{
+    if (!isRemote(dataSource) || dataSource.contains(QStringLiteral("://")))
+        return false;
+    const QString where = dataSource.left(dataSource.indexOf(u':'));
+    if (where.contains(u'['))
+        return false;
+    const int slash = int(where.indexOf(u'/'));
+    *host = (slash < 0 ? where : where.left(slash)).toUtf8();
+    *port = slash < 0 ? QByteArrayLiteral("3050") : where.mid(slash + 1).toUtf8();
+    return !host->isEmpty() && !port->isEmpty();
+}
+
+// Whether the server's host takes a call within the time. The client library
+// bounds the wait for a server that takes the call and then says nothing, but
+// not the call itself: a host that drops it (switched off behind a router, a
+// firewall) would hold the attachment for minutes. A refused call, or a name
+// that does not resolve, is left to the attachment to report.
+bool hostIsSilent(const QByteArray &host, const QByteArray &port, int seconds)
+{
+    addrinfo hints{};
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo *found = nullptr;
+    if (getaddrinfo(host.constData(), port.constData(), &hints, &found) != 0)
+        return false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    bool silent = false;
+    for (addrinfo *a = found; a; a = a->ai_next) {
+        const int s = socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
+        if (s < 0)
+            continue;
+        bool answered = ::connect(s, a->ai_addr, a->ai_addrlen) == 0;
+        if (!answered && errno == EINPROGRESS) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
+                                                                                    std::chrono::steady_clock::now());
+            pollfd p{s, POLLOUT, 0};
+            const int r = left.count() > 0 ? poll(&p, 1, int(left.count())) : 0;
+            silent = r == 0;
+            answered = r > 0; // connected, or refused: either way the host answered
+        }
+        ::close(s);
+        if (answered || silent)
+            break;
+    }
+    freeaddrinfo(found);
+    return silent;
 }
 
 // Input message: every parameter is described by the value bound to it, and
@@ -422,8 +477,13 @@ DbError lostTransaction()
 // Attaches with the fields open() was given.
 void Connection::Private::attach()
 {
+    QByteArray host, port;
     if (!isRemote(dataSource))
         ensureEmbeddedLockDirectory();
+    else if (serverAddress(dataSource, &host, &port) && hostIsSilent(host, port, ConnectTimeoutSeconds))
+        throw DbError::withCode(-902, QStringLiteral("O servidor %1 não respondeu em %2 segundos.")
+                                          .arg(QString::fromUtf8(host))
+                                          .arg(ConnectTimeoutSeconds));
     Status st;
     guarded([&] {
         Block dpb(st, IXpbBuilder::DPB);
@@ -470,7 +530,8 @@ DbError Connection::Private::failure(const FbException &e)
     markLost();
     return DbError::withCode(isc_sqlcode(status->getErrors()),
                              QStringLiteral("A conexão com o banco de dados foi perdida e esta operação pode não ter "
-                                            "sido concluída; a conexão será refeita na próxima.\n")
+                                            "sido concluída. Verifique e, se preciso, repita-a: a conexão será "
+                                            "refeita.\n")
                                  + statusText(status));
 }
 
