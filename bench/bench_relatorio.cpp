@@ -4,15 +4,13 @@
 // Firebird object API and the same texts drawn in the same places with a
 // bare QPainter on a QPdfWriter.
 
+#include "RawFetch.h"
 #include "TestSupport.h"
 #include "frame/FrmPrincipal.h"
 #include "frame/Inicio.h"
 #include "frame/Rotinas.h"
 #include "locale/Regional.h"
 #include "report/Formula.h"
-
-#include <firebird/Interface.h>
-#include <ibase.h>
 
 #include <QApplication>
 #include <QDir>
@@ -110,91 +108,15 @@ struct Linha
     data::Decimal pago;
 };
 
-// The raw Firebird object API, with no layer of ours in between.
-class RawFetch
+// The rows through the raw object API.
+QList<Linha> buscaLinhas(RawFetch &raw)
 {
-public:
-    explicit RawFetch(const QString &path)
-    {
-        using namespace Firebird;
-        m_master = fb_get_master_interface();
-        ThrowStatusWrapper st(m_master->getStatus());
-        IXpbBuilder *dpb = m_master->getUtilInterface()->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
-        dpb->insertString(&st, isc_dpb_user_name, "SYSDBA");
-        dpb->insertString(&st, isc_dpb_password, "masterkey");
-        dpb->insertString(&st, isc_dpb_lc_ctype, "UTF8");
-        IProvider *provider = m_master->getDispatcher();
-        m_attachment = provider->attachDatabase(&st, QFile::encodeName(path).constData(), dpb->getBufferLength(&st),
-                                                dpb->getBuffer(&st));
-        provider->release();
-        dpb->dispose();
-        st.dispose();
-    }
-    ~RawFetch()
-    {
-        Firebird::ThrowStatusWrapper st(m_master->getStatus());
-        m_attachment->detach(&st);
-        st.dispose();
-    }
-
-    QList<Linha> fetch()
-    {
-        using namespace Firebird;
-        ThrowStatusWrapper st(m_master->getStatus());
-        IUtil *util = m_master->getUtilInterface();
-        ITransaction *tra = m_attachment->startTransaction(&st, 0, nullptr);
-        IStatement *stmt = m_attachment->prepare(&st, tra, 0, Bare, SQL_DIALECT_V6, IStatement::PREPARE_PREFETCH_METADATA);
-        IMessageMetadata *meta = stmt->getOutputMetadata(&st);
-        const unsigned n = meta->getCount(&st);
-        QList<unsigned> offsets, nulls;
-        QList<int> scales;
-        for (unsigned i = 0; i < n; ++i) {
-            offsets << meta->getOffset(&st, i);
-            nulls << meta->getNullOffset(&st, i);
-            scales << meta->getScale(&st, i);
-        }
-        QByteArray buffer(int(meta->getMessageLength(&st)), '\0');
-        auto *buf = reinterpret_cast<unsigned char *>(buffer.data());
-        IResultSet *cursor = stmt->openCursor(&st, tra, nullptr, nullptr, meta, 0);
-        QList<Linha> rows;
-        auto varchar = [&](int i) {
-            unsigned short len;
-            std::memcpy(&len, buf + offsets[i], 2);
-            return QString::fromUtf8(reinterpret_cast<const char *>(buf + offsets[i] + 2), len);
-        };
-        auto decimal = [&](int i) {
-            qint64 x;
-            std::memcpy(&x, buf + offsets[i], 8);
-            return data::Decimal::fromScaled(x, scales[i]);
-        };
-        while (cursor->fetchNext(&st, buf) == IStatus::RESULT_OK) {
-            Linha l;
-            ISC_DATE d;
-            std::memcpy(&d, buf + offsets[0], 4);
-            unsigned y, m, day;
-            util->decodeDate(d, &y, &m, &day);
-            l.vencimento = QDate(int(y), int(m), int(day));
-            qint32 ordem;
-            std::memcpy(&ordem, buf + offsets[1], 4);
-            l.ordem = ordem;
-            l.cliente = varchar(2);
-            l.parcela = varchar(3);
-            l.valor = decimal(4);
-            l.pago = decimal(5);
-            rows << l;
-        }
-        cursor->close(&st);
-        meta->release();
-        stmt->free(&st);
-        tra->commit(&st);
-        st.dispose();
-        return rows;
-    }
-
-private:
-    Firebird::IMaster *m_master = nullptr;
-    Firebird::IAttachment *m_attachment = nullptr;
-};
+    QList<Linha> rows;
+    raw.walk(Bare, [&](const RawFetch::Row &r) {
+        rows << Linha{r.date(0), r.whole(1), r.text(2), r.text(3), r.decimal(4), r.decimal(5)};
+    });
+    return rows;
+}
 
 // The same texts in the same places, drawn with a bare painter.
 int desenha(const QList<Linha> &rows, const QString &path)
@@ -297,7 +219,7 @@ int main(int argc, char **argv)
     const QString barePdf = db.folder() + QStringLiteral("/bare.pdf");
     // Both paths once, to warm them up and to check they did the same work.
     cr.exportPdf(reportPdf);
-    const QList<Linha> rows = raw.fetch();
+    const QList<Linha> rows = buscaLinhas(raw);
     if (rows.size() != Ordens * ParcelasPorOrdem)
         qFatal("the bare fetch lost rows");
     const int barePages = desenha(rows, barePdf);
@@ -309,7 +231,7 @@ int main(int argc, char **argv)
     for (int i = 0; i < Rodadas; ++i) {
         QElapsedTimer t;
         t.start();
-        desenha(raw.fetch(), barePdf);
+        desenha(buscaLinhas(raw), barePdf);
         bare << t.nsecsElapsed() / 1e6;
         t.restart();
         cr.exportPdf(reportPdf);

@@ -1,14 +1,16 @@
 // Start-up: from reading path.txt to the main window shown, next to the bare
-// cost of the same work (a plain Qt main window shown and one attachment to
-// the same database).
+// cost of the same work: a bare window that draws one text label, shown, and
+// one attachment to the same database through the raw Firebird object API
+// (target: 1.3 at most).
 
+#include "RawFetch.h"
 #include "TestSupport.h"
 #include "frame/FrmPrincipal.h"
 #include "frame/Inicio.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QMainWindow>
+#include <QLabel>
 #include <QTest>
 #include <cstdio>
 
@@ -33,16 +35,17 @@ double bareStart(const QString &path)
 {
     QElapsedTimer t;
     t.start();
-    data::Connection c;
-    c.open(path, QStringLiteral("SYSDBA"), QStringLiteral("masterkey"));
-    auto *w = new QMainWindow;
-    w->setWindowTitle(QStringLiteral("Mirvanta"));
-    w->show();
-    if (!QTest::qWaitForWindowExposed(w))
-        qWarning("window not exposed");
-    const double ms = t.nsecsElapsed() / 1e6;
-    delete w;
-    c.close();
+    double ms = 0;
+    {
+        RawFetch attachment(path);
+        auto *w = new QLabel(QStringLiteral("Mirvanta"));
+        w->setWindowTitle(QStringLiteral("Mirvanta"));
+        w->show();
+        if (!QTest::qWaitForWindowExposed(w))
+            qWarning("window not exposed");
+        ms = t.nsecsElapsed() / 1e6;
+        delete w;
+    }
     return ms;
 }
 

@@ -233,7 +233,7 @@ void TestBaixaContasReceber::settling()
             "where nconta_receber = ? and ncodigo > ?",
             {m_parcela, m_baixa2}));
         QCOMPARE(nova->rows.size(), 1);
-        const QList<data::Value> &b = nova->rows.first();
+        const data::ResultRow b = nova->rows.first();
         QCOMPARE(b[0].toDecimal(), reais(qPrintable(gravado)));
         QCOMPARE(b[1].toString(), tipo == 0 ? QStringLiteral("I") : QStringLiteral("P"));
         QCOMPARE(b[2].toInt(), 0);

@@ -85,6 +85,9 @@ private slots:
     void eachKindListsItsRows();
     void filterIsProperCasedAndFoundAnywhere_data();
     void filterIsProperCasedAndFoundAnywhere();
+    void nameAsLongAsItsColumnIsFound_data();
+    void nameAsLongAsItsColumnIsFound();
+    void longListShowsItsFirstRowsAndReadsOnAsNeeded();
     void waysOutHandTheKeyBack_data();
     void waysOutHandTheKeyBack();
     void emptyRowCannotBeAccepted();
@@ -207,6 +210,66 @@ void TestConsulta::filterIsProperCasedAndFoundAnywhere_data()
                                             << ""
                                             << QStringList{"1|Não Informada", "2|São Paulo", "3|Campinas",
                                                            "4|Ribeirão Preto"};
+}
+
+void TestConsulta::nameAsLongAsItsColumnIsFound_data()
+{
+    QTest::addColumn<QString>("tipo");
+    QTest::addColumn<QString>("insert"); // one "?", the name; returns the key
+    QTest::addColumn<QString>("name");
+
+    const QString cidade = QStringLiteral("insert into cidade (cnome, cuf) values (?, 'SP') returning ncodigo");
+    const QString tecnico = QStringLiteral("insert into tecnico (cfantasia, ncidade) values (?, 2) returning ncodigo");
+    const QString cliente = QStringLiteral("insert into cliente (cfantasia, ncidade) values (?, 2) returning ncodigo");
+    const QString cheio = QStringLiteral("Assistencia Tecnica Reunida Do Vale Do Paraiba Sul"); // 50, the column
+    QTest::newRow("city, 50 characters") << "Cidades" << cidade << cheio;
+    QTest::newRow("city, 49 characters") << "Cidades" << cidade << cheio.left(49);
+    QTest::newRow("technician, 50 characters") << "Tecnicos" << tecnico << cheio;
+    QTest::newRow("client, 50 characters") << "Clientes" << cliente << cheio;
+}
+
+// Typing a whole name, as long as its column, finds it: the filter's pattern
+// holds the whole text plus its two wildcards.
+void TestConsulta::nameAsLongAsItsColumnIsFound()
+{
+    QFETCH(QString, tipo);
+    QFETCH(QString, insert);
+    QFETCH(QString, name);
+    const int key = insere(insert.toUtf8().constData(), {name});
+
+    testing::BoxScript script; // no box: the engine's truncation error is not shown
+    QStringList seen;
+    openLookup(tipo, [&] {
+        QTest::mouseClick(filterBox(), Qt::LeftButton);
+        digita(filterBox(), name.toLower());
+        QTest::mouseClick(button("Command1"), Qt::LeftButton);
+        seen = listed();
+        button("CmdSair")->click();
+    });
+    QCOMPARE(seen, QStringList{QString::number(key) + u'|' + name});
+    QVERIFY_BOXES(script);
+}
+
+// A list of many rows opens with its first rows read from the open cursor;
+// reading the list on (scrolling, or its cells) brings the rest in order.
+void TestConsulta::longListShowsItsFirstRowsAndReadsOnAsNeeded()
+{
+    conexao.execute(SqlStatement("execute block as declare i integer = 1; begin while (i <= 3000) do begin "
+                                 "insert into cidade (cnome, cuf) values ('Vila ' || :i, 'MG'); i = i + 1; end end"));
+    int shownFirst = 0;
+    QString firstRow, lastRow;
+    int allRows = 0;
+    openLookup(QStringLiteral("Cidades"), [&] {
+        shownFirst = grid()->model()->rowCount();
+        firstRow = grid()->textMatrix(1, 1);
+        allRows = grid()->rows();
+        lastRow = grid()->textMatrix(allRows - 1, 0) + u'|' + grid()->textMatrix(allRows - 1, 1);
+        button("CmdSair")->click();
+    });
+    QVERIFY2(shownFirst >= 17 && shownFirst < 3004, qPrintable(QString::number(shownFirst)));
+    QCOMPARE(firstRow, QStringLiteral("Não Informada"));
+    QCOMPARE(allRows, 3004 + 1);
+    QCOMPARE(lastRow, QStringLiteral("3004|Vila 3000"));
 }
 
 void TestConsulta::filterIsProperCasedAndFoundAnywhere()

@@ -160,6 +160,14 @@ void TestConsultaClientes::filters_data()
     QTest::newRow("city") << "" << "" << "" << "campinas" << "maria silvana";
     QTest::newRow("filters together") << "" << "silva" << "sete" << "campinas" << "silvana";
     QTest::newRow("no match together") << "" << "silva" << "" << "santos" << "";
+    // Filters as long as their columns (name 50, address 40, city 50) are searched, not refused.
+    QTest::newRow("whole name typed") << "" << "maria da silva" << "" << "" << "maria";
+    QTest::newRow("name filter of 50 characters")
+        << "" << "maria da silva maria da silva maria da silva maria" << "" << "" << "";
+    QTest::newRow("address filter of 40 characters")
+        << "" << "" << "rua das flores, 10 rua das flores, 10 ru" << "" << "";
+    QTest::newRow("city filter of 50 characters")
+        << "" << "" << "" << "campinas campinas campinas campinas campinas campi" << "";
     QTest::newRow("code") << "joao" << "" << "" << "" << "joao";
     QTest::newRow("code 1 is never listed") << "1" << "" << "" << "" << "";
     QTest::newRow("code of nobody") << "99" << "" << "" << "" << "";

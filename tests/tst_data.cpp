@@ -5,6 +5,7 @@
 #include "frame/Inicio.h"
 
 #include <QTest>
+#include <QThread>
 
 using data::Connection;
 using data::DbError;
@@ -30,6 +31,17 @@ private slots:
     void recordsetWalksCountsAndReadsByName();
     void explicitTransactionRollsBackWhole();
     void wrongNumberOfValuesIsAnError();
+    void longTextIsNeverStoredCut_data();
+    void longTextIsNeverStoredCut();
+    void longTextReachesABlobWhole();
+    void connectionsComeAndGoOnManyThreads();
+    void recordsetErrorsCarryTheCode_data();
+    void recordsetErrorsCarryTheCode();
+    void queriesRunReadOnlyReadCommitted_data();
+    void queriesRunReadOnlyReadCommitted();
+    void cursorReadsRowsOneAtATime();
+    void cursorEndsWithItsConnection();
+    void cursorRefusesWhatIsNotAQuery();
 };
 
 void TestData::textRoundTrips_data()
@@ -225,6 +237,190 @@ void TestData::wrongNumberOfValuesIsAnError()
 {
     QVERIFY_THROWS_EXCEPTION(DbError, conexao.execute(SqlStatement("update cidade set cnome = ? where ncodigo = ?",
                                                                    {QStringLiteral("X")})));
+}
+
+void TestData::longTextIsNeverStoredCut_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("length wraps to 500") << QString(66036, u'a');
+    QTest::newRow("length wraps to 0") << QString(65536, u'b');
+    QTest::newRow("one byte past a varying string") << QString(32766, u'c');
+    QTest::newRow("fewer letters than bytes") << QString(16400, u'ç');
+}
+
+// A text longer than any column but a blob holds is refused before the
+// statement runs: the row keeps what it had, nothing cut is stored.
+void TestData::longTextIsNeverStoredCut()
+{
+    QFETCH(QString, text);
+    const Value intake = conexao.executeReturning(SqlStatement(
+        "insert into entrada_equipamento (ncliente, cobs) values (1, 'antes') returning ncodigo"));
+    try {
+        conexao.execute(SqlStatement("update entrada_equipamento set cobs = ? where ncodigo = ?", {text, intake}));
+        QFAIL("a text that cannot fit must be refused");
+    } catch (const DbError &e) {
+        QCOMPARE(e.sqlCode(), -802);
+        QVERIFY2(e.text().contains(QStringLiteral("longo demais")), qPrintable(e.text()));
+    }
+    rs.open(SqlStatement("select cobs from entrada_equipamento where ncodigo = ?", {intake}), conexao);
+    QCOMPARE(rs.field(u"cobs").toString(), QStringLiteral("antes"));
+    rs.close();
+}
+
+void TestData::longTextReachesABlobWhole()
+{
+    conexao.execute(SqlStatement("create table nota_longa (ncodigo integer, ctexto blob sub_type text)"));
+    const QString text = QStringLiteral("Observação d'água - ").repeated(4000); // 80 000 letters, more bytes
+    conexao.execute(SqlStatement("insert into nota_longa (ncodigo, ctexto) values (1, ?)", {text}));
+    rs.open(SqlStatement("select ctexto, char_length(ctexto) as letras from nota_longa"), conexao);
+    QCOMPARE(rs.field(u"letras").toInt(), text.size());
+    QCOMPARE(rs.field(u"ctexto").toString(), text);
+    rs.close();
+}
+
+// Connections are made and ended on several threads at once (workstations of
+// the server test): the process's list of them stays whole.
+void TestData::connectionsComeAndGoOnManyThreads()
+{
+    QList<QThread *> threads;
+    for (int t = 0; t < 8; ++t)
+        threads << QThread::create([] {
+            for (int i = 0; i < 3000; ++i) {
+                Connection a, b;
+            }
+        });
+    for (QThread *t : threads)
+        t->start();
+    for (QThread *t : threads) {
+        QVERIFY(t->wait(60000));
+        delete t;
+    }
+    // The program's own connection is still known and still works.
+    rs.open(SqlStatement("select count(*) from cidade"), conexao);
+    QCOMPARE(rs.field(0).toInt(), 1);
+    rs.close();
+}
+
+void TestData::recordsetErrorsCarryTheCode_data()
+{
+    QTest::addColumn<int>("fault");
+    QTest::addColumn<int>("code");
+    QTest::newRow("opened twice") << 0 << -502;
+    QTest::newRow("field past the end") << 1 << -508;
+    QTest::newRow("move past the end") << 2 << -508;
+    QTest::newRow("unknown column") << 3 << -206;
+    QTest::newRow("closed") << 4 << -501;
+}
+
+void TestData::recordsetErrorsCarryTheCode()
+{
+    QFETCH(int, fault);
+    QFETCH(int, code);
+    const SqlStatement one("select cnome from cidade where ncodigo = 1");
+    rs.open(one, conexao);
+    try {
+        switch (fault) {
+        case 0: rs.open(one, conexao); break;
+        case 1: rs.moveNext(); rs.field(u"cnome"); break;
+        case 2: rs.moveNext(); rs.moveNext(); break;
+        case 3: rs.field(u"sem_coluna"); break;
+        case 4: rs.close(); rs.field(0); break;
+        }
+        QFAIL("the recordset should have refused");
+    } catch (const DbError &e) {
+        QCOMPARE(e.sqlCode(), code);
+        QVERIFY2(e.text().startsWith(QStringLiteral("SQLCODE=%1: ").arg(code)), qPrintable(e.text()));
+    }
+    rs.close();
+}
+
+void TestData::queriesRunReadOnlyReadCommitted_data()
+{
+    QTest::addColumn<bool>("cursor");
+    QTest::newRow("result set") << false;
+    QTest::newRow("cursor") << true;
+}
+
+// The transaction a query runs in, as the database's monitoring tables see it:
+// read only (1), read committed with record versions (isolation mode 2).
+void TestData::queriesRunReadOnlyReadCommitted()
+{
+    QFETCH(bool, cursor);
+    const SqlStatement own("select mon$read_only, mon$isolation_mode from mon$transactions "
+                           "where mon$transaction_id = current_transaction");
+    QList<qint64> seen;
+    if (cursor) {
+        data::Cursor c;
+        c.open(own, conexao);
+        QVERIFY(c.next());
+        seen << c.value(0).toInt() << c.value(1).toInt();
+    } else {
+        const auto t = conexao.query(own);
+        QCOMPARE(t->rows.size(), 1);
+        seen << t->rows[0][0].toInt() << t->rows[0][1].toInt();
+    }
+    QCOMPARE(seen, QList<qint64>({1, 2}));
+
+    // A statement that writes still writes, through query() too ("insert ... returning").
+    const auto inserted =
+        conexao.query(SqlStatement("insert into cidade (cnome, cuf) values ('Itu', 'SP') returning ncodigo"));
+    QCOMPARE(inserted->rows[0][0].toInt(), 2);
+    Connection other;
+    banco().connectWorkstation(other);
+    QCOMPARE(other.query(SqlStatement("select cnome from cidade where ncodigo = 2"))->rows[0][0].toString(),
+             QStringLiteral("Itu"));
+}
+
+void TestData::cursorReadsRowsOneAtATime()
+{
+    for (const char *name : {"Bauru", "Avaré", "Campinas"})
+        conexao.execute(SqlStatement("insert into cidade (cnome, cuf) values (?, 'SP')", {QString::fromUtf8(name)}));
+    data::Cursor c;
+    c.open(SqlStatement("select ncodigo, cnome as Nome from cidade where ncodigo > ? order by cnome", {1}), conexao);
+    QVERIFY(c.isOpen());
+    QCOMPARE(c.columnIndex(u"nome"), 1);
+    QCOMPARE(c.columnIndex(u"sem_coluna"), -1);
+    QStringList names;
+    while (c.next())
+        names << c.value(1).toString();
+    QCOMPARE(names, QStringList({QStringLiteral("Avaré"), QStringLiteral("Bauru"), QStringLiteral("Campinas")}));
+    // Read to its end, it has closed itself: its transaction is over.
+    QVERIFY(!c.isOpen());
+    QVERIFY(!c.next());
+    QVERIFY(c.value(0).isNull());
+}
+
+// A list still open when the program closes its connection: the cursor ends
+// with the attachment and reads nothing more, and the connection opens again.
+void TestData::cursorEndsWithItsConnection()
+{
+    data::Cursor c;
+    c.open(SqlStatement("select ncodigo from cidade"), conexao);
+    QVERIFY(c.isOpen());
+    conexao.close();
+    QVERIFY(!c.isOpen());
+    QVERIFY(!c.next());
+    banco().connectProgram();
+    c.open(SqlStatement("select ncodigo from cidade"), conexao);
+    QVERIFY(c.next());
+    QCOMPARE(c.value(0).toInt(), 1);
+}
+
+void TestData::cursorRefusesWhatIsNotAQuery()
+{
+    const SqlStatement uf("select cuf from cidade where ncodigo = 1");
+    const QString antes = conexao.query(uf)->rows[0][0].toString();
+    data::Cursor c;
+    QVERIFY_THROWS_EXCEPTION(DbError, c.open(SqlStatement("update cidade set cuf = 'MG'"), conexao));
+    QVERIFY(!c.isOpen());
+    try {
+        c.open(SqlStatement("select ncodigo from tabela_que_nao_existe"), conexao);
+        QFAIL("an unknown table was not refused");
+    } catch (const DbError &e) {
+        QVERIFY2(e.text().startsWith(QStringLiteral("SQLCODE=-204")), qPrintable(e.text()));
+    }
+    QVERIFY(!c.isOpen());
+    QCOMPARE(conexao.query(uf)->rows[0][0].toString(), antes); // the update never ran
 }
 
 QTEST_MAIN(TestData)

@@ -30,6 +30,8 @@ private slots:
     void bulkFillKeepsCurrentCellAndColumns();
     void fewerRowsMoveTheCurrentRowUp();
     void scrollingIsSignalled();
+    void fedRowsComeAsTheyAreNeeded();
+    void fedRowsKeepTheMinimumAndEndWithClear();
 
 private:
     void fill(int dataRows);
@@ -272,6 +274,75 @@ void TestGrid::scrollingIsSignalled()
     QVERIFY(m_grid->row() > 1);
     QVERIFY(scrolls.count() > 0);
     QVERIFY(m_grid->verticalScrollBar()->value() > 0);
+}
+
+namespace {
+// A feed of `rows` numbered rows that counts how many it has given.
+Grid::RowFeed numbered(int rows, int *given)
+{
+    return [rows, given](QString *cells) {
+        if (*given >= rows)
+            return false;
+        ++*given;
+        cells[0] = QString::number(*given);
+        cells[1] = QStringLiteral("linha %1").arg(*given);
+        return true;
+    };
+}
+} // namespace
+
+void TestGrid::fedRowsComeAsTheyAreNeeded()
+{
+    int given = 0;
+    m_grid->setTextMatrix(0, 0, QStringLiteral("Código"));
+    m_grid->setRowFeed(numbered(5000, &given), 40);
+    QCOMPARE(given, 40);
+    QCOMPARE(m_grid->textMatrix(1, 1), QStringLiteral("linha 1"));
+    QCOMPARE(m_grid->textMatrix(0, 0), QStringLiteral("Código"));
+    QVERIFY(m_grid->feeding());
+
+    // Scrolling to the end of what is there asks for more.
+    QCoreApplication::processEvents();
+    m_grid->verticalScrollBar()->setValue(m_grid->verticalScrollBar()->maximum());
+    QCoreApplication::processEvents();
+    QVERIFY2(given > 40 && given < 5000, qPrintable(QString::number(given)));
+
+    // Reading a cell further on takes the rows up to it; the current row stays.
+    m_grid->setRow(3);
+    QCOMPARE(m_grid->textMatrix(1000, 0), QStringLiteral("1000"));
+    QVERIFY(given >= 1000 && given < 5000);
+    QCOMPARE(m_grid->row(), 3);
+
+    // Counting the rows takes all of them.
+    QCOMPARE(m_grid->rows(), 5001);
+    QCOMPARE(given, 5000);
+    QVERIFY(!m_grid->feeding());
+    QCOMPARE(m_grid->textMatrix(5000, 1), QStringLiteral("linha 5000"));
+    QCOMPARE(m_grid->model()->rowCount(), 5000);
+}
+
+void TestGrid::fedRowsKeepTheMinimumAndEndWithClear()
+{
+    m_grid->setMinimumRows(18);
+    fill(30);
+    int given = 0;
+    m_grid->setRowFeed(numbered(3, &given), 100);
+    QCOMPARE(given, 3);
+    QVERIFY(!m_grid->feeding());
+    QCOMPARE(m_grid->rows(), 18);
+    QCOMPARE(m_grid->textMatrix(3, 1), QStringLiteral("linha 3"));
+    for (int r = 4; r < 18; ++r)
+        QVERIFY(m_grid->textMatrix(r, 0).isEmpty() && m_grid->textMatrix(r, 1).isEmpty());
+
+    // clear() ends a feed: nothing more is asked for, the rows read stay.
+    given = 0;
+    m_grid->setRowFeed(numbered(1000, &given), 20);
+    QCOMPARE(given, 20);
+    m_grid->clear();
+    QVERIFY(!m_grid->feeding());
+    QCOMPARE(m_grid->rows(), 21);
+    QCOMPARE(given, 20);
+    QVERIFY(m_grid->textMatrix(20, 1).isEmpty());
 }
 
 QTEST_MAIN(TestGrid)

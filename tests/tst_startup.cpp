@@ -5,8 +5,15 @@
 #include "frame/FrmPrincipal.h"
 #include "frame/Inicio.h"
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QTest>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using forms::msg::Answer;
 using forms::msg::Buttons;
@@ -36,6 +43,10 @@ private slots:
     void goodFileShowsTheShop_data();
     void goodFileShowsTheShop();
     void missingEstablishmentIsAStartupFailure();
+    void accentedFolderOpens_data();
+    void accentedFolderOpens();
+    void silentServerEndsInTheStartupBox_data();
+    void silentServerEndsInTheStartupBox();
 
 private:
     std::unique_ptr<testing::FreshDatabase> m_db;
@@ -127,6 +138,79 @@ void TestStartup::missingEstablishmentIsAStartupFailure()
     QVERIFY_BOXES(boxes);
     QVERIFY(!forms::instance<FrmPrincipal>().isLoaded());
     QVERIFY(!rs.isOpen());
+}
+
+void TestStartup::accentedFolderOpens_data()
+{
+    QTest::addColumn<bool>("utf8");
+    QTest::newRow("UTF-8, as Linux names folders") << true;
+    QTest::newRow("single-byte text") << false;
+}
+
+// A data source under a folder with accents opens, whichever way the file was saved.
+void TestStartup::accentedFolderOpens()
+{
+    QFETCH(bool, utf8);
+    const QString folder = m_db->folder() + QStringLiteral("/Área de Trabalho/Ação");
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = folder + QStringLiteral("/mirvanta.fdb");
+    QVERIFY(QFile::rename(m_db->path(), path));
+    const QString content = path + QStringLiteral("=SYSDBA=masterkey");
+    testing::writePathFile(m_db->folder(), utf8 ? content.toUtf8() : content.toLatin1());
+    testing::BoxScript boxes;
+    QVERIFY(Main());
+    QVERIFY_BOXES(boxes);
+    QCOMPARE(nome_empresa, QStringLiteral("Oficina Modelo"));
+    forms::instance<FrmPrincipal>().unload();
+    encerra_conexao();
+    QVERIFY(QFile::rename(path, m_db->path()));
+}
+
+void TestStartup::silentServerEndsInTheStartupBox_data()
+{
+    QTest::addColumn<bool>("dropsTheCall");
+    QTest::newRow("takes the call, never answers") << false;
+    QTest::newRow("drops the call") << true;
+}
+
+// A server that does not answer: the start gives up after a bounded wait with
+// the start-up box, instead of leaving the program hanging.
+void TestStartup::silentServerEndsInTheStartupBox()
+{
+    QFETCH(bool, dropsTheCall);
+    const int listener = socket(AF_INET, SOCK_STREAM, 0);
+    QVERIFY(listener >= 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    QCOMPARE(bind(listener, reinterpret_cast<sockaddr *>(&address), length), 0);
+    // The system takes a call for a listener; nobody ever answers it. Once
+    // the listener's queue is full, further calls are dropped unanswered.
+    QCOMPARE(listen(listener, dropsTheCall ? 0 : 4), 0);
+    QCOMPARE(getsockname(listener, reinterpret_cast<sockaddr *>(&address), &length), 0);
+    QList<int> queued;
+    if (dropsTheCall) {
+        for (int i = 0; i < 2; ++i) {
+            queued << socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            ::connect(queued.last(), reinterpret_cast<sockaddr *>(&address), length);
+        }
+        QTest::qWait(200);
+    }
+    testing::writePathFile(m_db->folder(),
+                           QByteArray("127.0.0.1/") + QByteArray::number(ntohs(address.sin_port)) + ":/x.fdb=SYSDBA=masterkey");
+    testing::BoxScript boxes;
+    boxes.expect(StartupQuestion, Answer::Yes).expectContaining(QStringLiteral("SQLCODE="));
+    QElapsedTimer waited;
+    waited.start();
+    QVERIFY(!Main());
+    const qint64 seconds = waited.elapsed() / 1000;
+    for (int q : queued)
+        close(q);
+    close(listener);
+    QVERIFY_BOXES(boxes);
+    QVERIFY2(seconds < 30, qPrintable(QStringLiteral("gave up only after %1 s").arg(seconds)));
+    QVERIFY(!forms::instance<FrmPrincipal>().isLoaded());
 }
 
 QTEST_MAIN(TestStartup)

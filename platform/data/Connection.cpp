@@ -5,7 +5,14 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QMutex>
+#include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <netdb.h>
+#include <optional>
+#include <poll.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 using namespace Firebird;
@@ -18,48 +25,135 @@ constexpr unsigned CharsetUtf8 = 4;
 
 IMaster *master() { return fb_get_master_interface(); }
 
+// The database's own message lines of a status.
+QString statusText(const IStatus *status)
+{
+    char buffer[4096];
+    master()->getUtilInterface()->formatStatus(buffer, sizeof buffer, const_cast<IStatus *>(status));
+    return QString::fromUtf8(buffer);
+}
+
 // Turns a Firebird status into our error, with the SQL code up front.
 DbError toError(const IStatus *status)
 {
-    const int code = isc_sqlcode(status->getErrors());
-    char buffer[4096];
-    master()->getUtilInterface()->formatStatus(buffer, sizeof buffer, const_cast<IStatus *>(status));
-    return DbError(code, QStringLiteral("SQLCODE=%1: %2").arg(code).arg(QString::fromUtf8(buffer)));
+    return DbError::withCode(isc_sqlcode(status->getErrors()), statusText(status));
 }
 
-// Runs a call of the object API and turns its failure into a DbError.
-template<typename F>
-auto guarded(F &&call)
+// Whether the error says that the link to the server is gone: the server
+// was stopped or restarted, the network dropped, or the database was shut
+// down under the attachment. The attachment is of no use any more.
+bool linkLost(const IStatus *status)
 {
-    try {
-        return call();
-    } catch (const FbException &e) {
-        throw toError(e.getStatus());
+    static constexpr ISC_STATUS lost[] = {isc_network_error, isc_net_read_err,     isc_net_write_err,
+                                          isc_lost_db_connection, isc_conn_lost, isc_att_shutdown,
+                                          isc_net_server_shutdown, isc_shutdown};
+    const ISC_STATUS *v = status->getErrors();
+    while (v && *v != isc_arg_end) {
+        if (v[0] == isc_arg_gds && std::find(std::begin(lost), std::end(lost), v[1]) != std::end(lost))
+            return true;
+        v += v[0] == isc_arg_cstring ? 3 : 2;
     }
+    return false;
 }
 
-struct Status
+// How long an attachment waits for a server that does not answer.
+constexpr int ConnectTimeoutSeconds = 10;
+
+// The longest text that goes into a statement as a varying string; a longer
+// one goes as a blob where the statement takes a blob, and is refused
+// elsewhere (no column but a blob holds it).
+constexpr int MaxVaryingBytes = 32765;
+
+// A status of its own for a run of calls; a failed call throws FbException.
+// "&st" is the wrapper that the object API takes.
+struct Status : ThrowStatusWrapper
 {
-    IStatus *raw = master()->getStatus();
-    ThrowStatusWrapper wrapper{raw};
-    ~Status() { wrapper.dispose(); }
-    ThrowStatusWrapper *operator&() { return &wrapper; }
+    Status() : ThrowStatusWrapper(master()->getStatus()) {}
+    ~Status() { dispose(); }
+    Status(const Status &) = delete;
+    Status &operator=(const Status &) = delete;
 };
 
-// Releases an interface when leaving scope.
+// Releases an interface when leaving scope, unless it was released or handed
+// on before (e.g. by a close() or free() that already ended it).
 template<typename T>
-struct Ref
+class Ref
 {
-    T *p = nullptr;
+public:
     Ref() = default;
-    explicit Ref(T *x) : p(x) {}
-    ~Ref() { if (p) p->release(); }
+    explicit Ref(T *x) : m_p(x) {}
+    ~Ref() { reset(); }
     Ref(const Ref &) = delete;
-    Ref(Ref &&o) noexcept : p(o.p) { o.p = nullptr; }
+    Ref(Ref &&o) noexcept : m_p(o.release()) {}
     Ref &operator=(const Ref &) = delete;
-    T *operator->() const { return p; }
-    T *get() const { return p; }
+    Ref &operator=(Ref &&o) noexcept
+    {
+        if (this != &o)
+            reset(o.release());
+        return *this;
+    }
+    T *operator->() const { return m_p; }
+    T *get() const { return m_p; }
+    // Releases the interface held (if any) and holds x instead.
+    void reset(T *x = nullptr)
+    {
+        T *old = m_p;
+        m_p = x;
+        if (old)
+            old->release();
+    }
+    // Stops holding the interface without releasing it and hands it back.
+    T *release() noexcept
+    {
+        T *p = m_p;
+        m_p = nullptr;
+        return p;
+    }
+
+private:
+    T *m_p = nullptr;
 };
+
+// A parameter block under construction, disposed when leaving scope
+// whatever happens while it is filled or used.
+class Block
+{
+public:
+    Block(Status &st, unsigned kind)
+        : m_b(master()->getUtilInterface()->getXpbBuilder(&st, kind, nullptr, 0)) {}
+    ~Block() { m_b->dispose(); }
+    Block(const Block &) = delete;
+    Block &operator=(const Block &) = delete;
+    IXpbBuilder *operator->() const { return m_b; }
+    QByteArray bytes(Status &st) const
+    {
+        return QByteArray(reinterpret_cast<const char *>(m_b->getBuffer(&st)), int(m_b->getBufferLength(&st)));
+    }
+
+private:
+    IXpbBuilder *m_b;
+};
+
+// Ends a transaction that is being abandoned. A rollback that fails (the
+// connection is already gone) still frees the handle; the failure is handed
+// back for whoever wants to report it, and *linkGone tells whether it met a
+// lost link.
+std::optional<DbError> abandon(ITransaction *t, bool *linkGone = nullptr)
+{
+    if (!t)
+        return std::nullopt;
+    Status st;
+    try {
+        t->rollback(&st);
+    } catch (const FbException &e) {
+        DbError error = toError(e.getStatus());
+        if (linkGone)
+            *linkGone = linkLost(e.getStatus());
+        t->release();
+        return error;
+    }
+    return std::nullopt;
+}
 
 bool isRemote(const QString &dataSource)
 {
@@ -70,6 +164,56 @@ bool isRemote(const QString &dataSource)
     const int slash = dataSource.indexOf(u'/');
     const QString host = dataSource.left(colon);
     return slash < 0 || slash > colon || host.contains(u'/');
+}
+
+// The host and port of a server's data source ("host:path", "host/port:path");
+// false for the forms that are left to the client library (URLs, IPv6).
+bool serverAddress(const QString &dataSource, QByteArray *host, QByteArray *port)
+{
+    if (!isRemote(dataSource) || dataSource.contains(QStringLiteral("://")))
+        return false;
+    const QString where = dataSource.left(dataSource.indexOf(u':'));
+    if (where.contains(u'['))
+        return false;
+    const int slash = int(where.indexOf(u'/'));
+    *host = (slash < 0 ? where : where.left(slash)).toUtf8();
+    *port = slash < 0 ? QByteArrayLiteral("3050") : where.mid(slash + 1).toUtf8();
+    return !host->isEmpty() && !port->isEmpty();
+}
+
+// Whether the server's host takes a call within the time. The client library
+// bounds the wait for a server that takes the call and then says nothing, but
+// not the call itself: a host that drops it (switched off behind a router, a
+// firewall) would hold the attachment for minutes. A refused call, or a name
+// that does not resolve, is left to the attachment to report.
+bool hostIsSilent(const QByteArray &host, const QByteArray &port, int seconds)
+{
+    addrinfo hints{};
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo *found = nullptr;
+    if (getaddrinfo(host.constData(), port.constData(), &hints, &found) != 0)
+        return false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    bool silent = false;
+    for (addrinfo *a = found; a; a = a->ai_next) {
+        const int s = socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
+        if (s < 0)
+            continue;
+        bool answered = ::connect(s, a->ai_addr, a->ai_addrlen) == 0;
+        if (!answered && errno == EINPROGRESS) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
+                                                                                    std::chrono::steady_clock::now());
+            pollfd p{s, POLLOUT, 0};
+            const int r = left.count() > 0 ? poll(&p, 1, int(left.count())) : 0;
+            silent = r == 0;
+            answered = r > 0; // connected, or refused: either way the host answered
+        }
+        ::close(s);
+        if (answered || silent)
+            break;
+    }
+    freeaddrinfo(found);
+    return silent;
 }
 
 // Input message: every parameter is described by the value bound to it, and
@@ -99,8 +243,14 @@ void describe(Status &st, IMetadataBuilder *b, unsigned i, const Value &v, unsig
         b->setType(&st, i, SQL_BOOLEAN); b->setLength(&st, i, 1); b->setScale(&st, i, 0); break;
     case Value::Type::Null:
     case Value::Type::Text:
-        b->setType(&st, i, SQL_VARYING); b->setCharSet(&st, i, CharsetUtf8);
-        b->setLength(&st, i, qMax(1u, textLength)); b->setScale(&st, i, 0); break;
+        if (textLength > unsigned(MaxVaryingBytes)) {
+            b->setType(&st, i, SQL_BLOB); b->setSubType(&st, i, isc_blob_text); b->setCharSet(&st, i, CharsetUtf8);
+            b->setLength(&st, i, sizeof(ISC_QUAD)); b->setScale(&st, i, 0);
+        } else {
+            b->setType(&st, i, SQL_VARYING); b->setCharSet(&st, i, CharsetUtf8);
+            b->setLength(&st, i, qMax(1u, textLength)); b->setScale(&st, i, 0);
+        }
+        break;
     }
 }
 
@@ -133,9 +283,60 @@ struct Column
     unsigned length;
 };
 
+// The output message of a prepared statement: its columns and the buffer a
+// row is fetched into.
+struct Output
+{
+    Ref<IMessageMetadata> meta;
+    QList<Column> layout;
+    QByteArray buffer;
+
+    void describe(Status &st, IStatement *stmt, QStringList &names)
+    {
+        meta.reset(stmt->getOutputMetadata(&st));
+        const unsigned count = meta->getCount(&st);
+        layout.reserve(int(count));
+        names.reserve(int(count));
+        for (unsigned i = 0; i < count; ++i) {
+            names.append(QString::fromUtf8(meta->getAlias(&st, i)));
+            layout.append({meta->getType(&st, i), meta->getScale(&st, i), meta->getOffset(&st, i),
+                           meta->getNullOffset(&st, i), meta->getLength(&st, i)});
+        }
+        buffer = QByteArray(int(meta->getMessageLength(&st)), '\0');
+    }
+    unsigned char *data() { return reinterpret_cast<unsigned char *>(buffer.data()); }
+    void clear()
+    {
+        meta.reset();
+        layout.clear();
+        buffer.clear();
+    }
+};
+
+// The transaction parameters of the queries: read only, read committed, as
+// Firebird's own examples run them. Built once.
+const QByteArray &readOnlyParameters()
+{
+    static const QByteArray tpb = [] {
+        Status st;
+        try {
+            Block b(st, IXpbBuilder::TPB);
+            b->insertTag(&st, isc_tpb_read_committed);
+            b->insertTag(&st, isc_tpb_rec_version);
+            b->insertTag(&st, isc_tpb_read);
+            return b.bytes(st);
+        } catch (const FbException &e) {
+            throw toError(e.getStatus());
+        }
+    }();
+    return tpb;
+}
+
+bool isQuery(unsigned kind) { return kind == isc_info_sql_stmt_select || kind == isc_info_sql_stmt_select_for_upd; }
+
 } // namespace
 
-int ResultTable::columnIndex(QStringView name) const
+int findColumn(const QStringList &columns, QStringView name)
 {
     for (int i = 0; i < columns.size(); ++i)
         if (QStringView(columns[i]).compare(name, Qt::CaseInsensitive) == 0)
@@ -143,11 +344,20 @@ int ResultTable::columnIndex(QStringView name) const
     return -1;
 }
 
+int ResultTable::columnIndex(QStringView name) const { return findColumn(columns, name); }
+
 namespace {
-QList<Connection::Private *> &liveConnections()
+// Every connection of the process, for shutdownClient(); connections live on
+// more than one thread (workstations of a test, a report in the background).
+struct LiveConnections
 {
-    static QList<Connection::Private *> all;
-    return all;
+    QMutex lock;
+    QList<Connection::Private *> all;
+};
+LiveConnections &liveConnections()
+{
+    static LiveConnections live;
+    return live;
 }
 } // namespace
 
@@ -157,25 +367,65 @@ struct Connection::Private
     ITransaction *explicitTransaction = nullptr;
     QByteArray tpb;
 
+    // The cursors open on this attachment, closed when it closes.
+    QList<Cursor::Private *> cursors;
+    // What open() was given, to attach again once the link to the server is
+    // found lost; kept while the connection is open.
+    QString dataSource, user, password;
+    bool lost = false;            // attached before, the link is gone: attach again before the next statement
+    bool transactionLost = false; // the explicit transaction went with the link: only its rollback is left
+
     ITransaction *start(Status &st)
     {
         return attachment->startTransaction(&st, unsigned(tpb.size()),
                                             reinterpret_cast<const unsigned char *>(tpb.constData()));
     }
-
-    void requireOpen() const
+    ITransaction *startReading(Status &st)
     {
-        if (!attachment)
-            throw DbError(-902, QStringLiteral("SQLCODE=-902: a conexão com o banco de dados não está aberta"));
+        const QByteArray &params = readOnlyParameters();
+        return attachment->startTransaction(&st, unsigned(params.size()),
+                                            reinterpret_cast<const unsigned char *>(params.constData()));
+    }
+    // Ends every open cursor; `touch` false forgets them where the engine is already gone.
+    void closeCursors(bool touch);
+
+    void attach();
+    void drop();
+    void markLost();
+    void requireOpen();
+    DbError failure(const FbException &e);
+    template<typename F>
+    auto guarded(F &&call)
+    {
+        try {
+            return call();
+        } catch (const FbException &e) {
+            throw failure(e);
+        }
     }
 
-    InputMessage bind(Status &st, IStatement *stmt, const QList<Value> &params,
+    InputMessage bind(Status &st, ITransaction *tra, IStatement *stmt, const QList<Value> &params,
                       QList<QByteArray> &texts);
-    QSharedPointer<ResultTable> run(const SqlStatement &s, qint64 *affected);
+    // Runs a statement in a transaction of its own (or the explicit one). A
+    // `query` is prepared in a read-only read-committed transaction and runs
+    // there when it is a select; anything else runs in a read-write one.
+    QSharedPointer<ResultTable> run(const SqlStatement &s, qint64 *affected, bool query);
     Value readField(Status &st, ITransaction *tra, const Column &c, const unsigned char *buf);
+    // Appends the row in `out`'s buffer to `values`, one value per column.
+    template<typename Values>
+    void readRow(Status &st, ITransaction *tra, Output &out, Values &values)
+    {
+        const unsigned char *buf = out.data();
+        for (const Column &c : out.layout)
+            values.append(readField(st, tra, c, buf));
+    }
 };
 
-Connection::Connection() : d(std::make_unique<Private>()) { liveConnections().append(d.get()); }
+Connection::Connection() : d(std::make_unique<Private>())
+{
+    QMutexLocker locker(&liveConnections().lock);
+    liveConnections().all.append(d.get());
+}
 
 Connection::~Connection()
 {
@@ -183,16 +433,21 @@ Connection::~Connection()
         close();
     } catch (...) {
     }
-    liveConnections().removeAll(d.get());
+    QMutexLocker locker(&liveConnections().lock);
+    liveConnections().all.removeAll(d.get());
 }
 
 void shutdownClient()
 {
+    QMutexLocker locker(&liveConnections().lock);
     fb_shutdown(5000, fb_shutrsn_app_stopped);
     // The attachments are gone with the engine: forget them without touching them.
-    for (Connection::Private *p : liveConnections()) {
+    for (Connection::Private *p : liveConnections().all) {
+        p->closeCursors(false);
         p->attachment = nullptr;
         p->explicitTransaction = nullptr;
+        p->lost = false;
+        p->transactionLost = false;
     }
 }
 
@@ -209,68 +464,140 @@ void ensureEmbeddedLockDirectory()
     qputenv("FIREBIRD_LOCK", QFile::encodeName(dir));
 }
 
-void Connection::open(const QString &dataSource, const QString &user, const QString &password)
+namespace {
+// What a statement or commit in a transaction lost with the link meets, until
+// the transaction is rolled back.
+DbError lostTransaction()
 {
-    close();
+    return DbError::withCode(-902, QStringLiteral("A conexão com o banco de dados foi perdida e a transação em curso "
+                                                  "foi desfeita."));
+}
+} // namespace
+
+// Attaches with the fields open() was given.
+void Connection::Private::attach()
+{
+    QByteArray host, port;
     if (!isRemote(dataSource))
         ensureEmbeddedLockDirectory();
+    else if (serverAddress(dataSource, &host, &port) && hostIsSilent(host, port, ConnectTimeoutSeconds))
+        throw DbError::withCode(-902, QStringLiteral("O servidor %1 não respondeu em %2 segundos.")
+                                          .arg(QString::fromUtf8(host))
+                                          .arg(ConnectTimeoutSeconds));
     Status st;
     guarded([&] {
-        IUtil *util = master()->getUtilInterface();
-        IXpbBuilder *dpb = util->getXpbBuilder(&st, IXpbBuilder::DPB, nullptr, 0);
+        Block dpb(st, IXpbBuilder::DPB);
         dpb->insertTag(&st, isc_dpb_utf8_filename);
         dpb->insertString(&st, isc_dpb_user_name, user.toUtf8().constData());
         dpb->insertString(&st, isc_dpb_password, password.toUtf8().constData());
         dpb->insertString(&st, isc_dpb_lc_ctype, "UTF8");
+        dpb->insertInt(&st, isc_dpb_connect_timeout, ConnectTimeoutSeconds);
         Ref<IProvider> provider(master()->getDispatcher());
-        try {
-            d->attachment = provider->attachDatabase(&st, dataSource.toUtf8().constData(),
-                                                     dpb->getBufferLength(&st), dpb->getBuffer(&st));
-        } catch (...) {
-            dpb->dispose();
-            throw;
-        }
-        dpb->dispose();
+        attachment = provider->attachDatabase(&st, dataSource.toUtf8().constData(), dpb->getBufferLength(&st),
+                                              dpb->getBuffer(&st));
+        lost = false;
+        return 0;
+    });
+}
 
-        IXpbBuilder *tpb = util->getXpbBuilder(&st, IXpbBuilder::TPB, nullptr, 0);
+// Lets go of the attachment and of the explicit transaction on it. With a
+// lost link the detach fails, and the handles are only freed.
+void Connection::Private::drop()
+{
+    closeCursors(true);
+    if (explicitTransaction) {
+        abandon(std::exchange(explicitTransaction, nullptr));
+        transactionLost = true;
+    }
+    if (IAttachment *a = std::exchange(attachment, nullptr)) {
+        Status st;
+        try {
+            a->detach(&st);
+        } catch (const FbException &) {
+            a->release();
+        }
+    }
+}
+
+// A failed call of the object API as our error. When it met a lost link the
+// attachment is let go, to be attached again before the next statement; the
+// call itself is reported, never repeated (it may have been carried out).
+DbError Connection::Private::failure(const FbException &e)
+{
+    const IStatus *status = e.getStatus();
+    if (!attachment || !linkLost(status))
+        return toError(status);
+    markLost();
+    return DbError::withCode(isc_sqlcode(status->getErrors()),
+                             QStringLiteral("A conexão com o banco de dados foi perdida e esta operação pode não ter "
+                                            "sido concluída. Verifique e, se preciso, repita-a: a conexão será "
+                                            "refeita.\n")
+                                 + statusText(status));
+}
+
+void Connection::Private::markLost()
+{
+    drop();
+    lost = true;
+}
+
+void Connection::Private::requireOpen()
+{
+    if (transactionLost)
+        throw lostTransaction();
+    if (attachment)
+        return;
+    if (!lost)
+        throw DbError::withCode(-902, QStringLiteral("a conexão com o banco de dados não está aberta"));
+    attach();
+}
+
+void Connection::open(const QString &dataSource, const QString &user, const QString &password)
+{
+    close();
+    d->dataSource = dataSource;
+    d->user = user;
+    d->password = password;
+    try {
+        d->attach();
+    } catch (...) {
+        close();
+        throw;
+    }
+    Status st;
+    d->guarded([&] {
+        Block tpb(st, IXpbBuilder::TPB);
         tpb->insertTag(&st, isc_tpb_read_committed);
         tpb->insertTag(&st, isc_tpb_rec_version);
         tpb->insertTag(&st, isc_tpb_write);
         tpb->insertTag(&st, isc_tpb_wait);
         tpb->insertInt(&st, isc_tpb_lock_timeout, 10);
-        d->tpb = QByteArray(reinterpret_cast<const char *>(tpb->getBuffer(&st)), int(tpb->getBufferLength(&st)));
-        tpb->dispose();
+        d->tpb = tpb.bytes(st);
         return 0;
     });
 }
 
 void Connection::close()
 {
-    if (!d->attachment)
-        return;
-    Status st;
-    if (d->explicitTransaction) {
-        try { d->explicitTransaction->rollback(&st); } catch (const FbException &) { d->explicitTransaction->release(); }
-        d->explicitTransaction = nullptr;
-    }
-    try {
-        d->attachment->detach(&st);
-    } catch (const FbException &) {
-        d->attachment->release();
-    }
-    d->attachment = nullptr;
+    d->drop();
+    d->lost = false;
+    d->transactionLost = false;
+    d->dataSource.clear();
+    d->user.clear();
+    d->password.clear();
 }
 
-bool Connection::isOpen() const { return d->attachment != nullptr; }
+// A connection whose link was lost stays open: it attaches again by itself.
+bool Connection::isOpen() const { return d->attachment != nullptr || d->lost; }
 
-InputMessage Connection::Private::bind(Status &st, IStatement *stmt, const QList<Value> &params,
+InputMessage Connection::Private::bind(Status &st, ITransaction *tra, IStatement *stmt, const QList<Value> &params,
                                        QList<QByteArray> &texts)
 {
     InputMessage in;
     Ref<IMessageMetadata> declared(stmt->getInputMetadata(&st));
     const unsigned count = declared->getCount(&st);
     if (count != unsigned(params.size()))
-        throw DbError(-804, QStringLiteral("SQLCODE=-804: o comando espera %1 valores e recebeu %2")
+        throw DbError::withCode(-804, QStringLiteral("o comando espera %1 valores e recebeu %2")
                                 .arg(count).arg(params.size()));
     if (count == 0)
         return in;
@@ -279,9 +606,15 @@ InputMessage Connection::Private::bind(Status &st, IStatement *stmt, const QList
     for (unsigned i = 0; i < count; ++i) {
         const Value &v = params[int(i)];
         texts.append(v.type() == Value::Type::Text ? v.toString().toUtf8() : QByteArray());
+        // A text too long for a varying string must not wrap its length and
+        // arrive cut: it goes whole as a blob, or not at all.
+        if (texts.last().size() > MaxVaryingBytes && declared->getType(&st, i) != SQL_BLOB)
+            throw DbError::withCode(-802, QStringLiteral("O texto de %1 caracteres é longo demais para o campo e não "
+                                                         "foi gravado.")
+                                              .arg(v.toString().size()));
         describe(st, builder.get(), i, v, unsigned(texts.last().size()));
     }
-    in.meta.p = builder->getMetadata(&st);
+    in.meta.reset(builder->getMetadata(&st));
     in.buffer = QByteArray(int(in.meta->getMessageLength(&st)), '\0');
     unsigned char *buf = reinterpret_cast<unsigned char *>(in.buffer.data());
     for (unsigned i = 0; i < count; ++i) {
@@ -305,7 +638,17 @@ InputMessage Connection::Private::bind(Status &st, IStatement *stmt, const QList
         case Value::Type::Bool: *p = v.toInt() ? 1 : 0; break;
         case Value::Type::Text: {
             const QByteArray &t = texts[int(i)];
-            const unsigned short len = (unsigned short)t.size();
+            if (t.size() > MaxVaryingBytes) {
+                ISC_QUAD id;
+                Ref<IBlob> blob(attachment->createBlob(&st, tra, &id, 0, nullptr));
+                for (qsizetype at = 0; at < t.size(); at += MaxVaryingBytes)
+                    blob->putSegment(&st, unsigned(qMin<qsizetype>(MaxVaryingBytes, t.size() - at)), t.constData() + at);
+                blob->close(&st);
+                blob.release(); // close() has ended it
+                std::memcpy(p, &id, sizeof id);
+                break;
+            }
+            const auto len = quint16(t.size());
             std::memcpy(p, &len, 2);
             std::memcpy(p + 2, t.constData(), size_t(t.size()));
             break;
@@ -367,15 +710,15 @@ Value Connection::Private::readField(Status &st, ITransaction *tra, const Column
                 break;
         }
         blob->close(&st);
-        blob.p = nullptr;
+        blob.release(); // close() has ended it
         return Value(QString::fromUtf8(bytes));
     }
     default:
-        throw DbError(-804, QStringLiteral("SQLCODE=-804: tipo de coluna %1 não suportado").arg(type));
+        throw DbError::withCode(-804, QStringLiteral("tipo de coluna %1 não suportado").arg(type));
     }
 }
 
-QSharedPointer<ResultTable> Connection::Private::run(const SqlStatement &s, qint64 *affected)
+QSharedPointer<ResultTable> Connection::Private::run(const SqlStatement &s, qint64 *affected, bool query)
 {
     requireOpen();
     auto table = QSharedPointer<ResultTable>::create();
@@ -383,72 +726,51 @@ QSharedPointer<ResultTable> Connection::Private::run(const SqlStatement &s, qint
     ITransaction *tra = nullptr;
     const bool own = explicitTransaction == nullptr;
     try {
-        tra = own ? start(st) : explicitTransaction;
+        tra = own ? (query ? startReading(st) : start(st)) : explicitTransaction;
         Ref<IStatement> stmt(attachment->prepare(&st, tra, 0, s.text.toUtf8().constData(), SQL_DIALECT_V6,
                                                  IStatement::PREPARE_PREFETCH_METADATA));
+        const unsigned kind = stmt->getType(&st);
+        if (own && query && !isQuery(kind)) {
+            // "insert ... returning" and the like: prepared while reading, run while writing.
+            tra->commit(&st);
+            tra = nullptr;
+            tra = start(st);
+        }
         QList<QByteArray> texts;
-        InputMessage in = bind(st, stmt.get(), s.params, texts);
+        InputMessage in = bind(st, tra, stmt.get(), s.params, texts);
         IMessageMetadata *inMeta = in.meta.get();
         void *inBuf = in.buffer.isEmpty() ? nullptr : in.buffer.data();
 
-        Ref<IMessageMetadata> outMeta(stmt->getOutputMetadata(&st));
-        const unsigned columns = outMeta->getCount(&st);
-        QList<Column> layout;
-        layout.reserve(int(columns));
-        for (unsigned i = 0; i < columns; ++i) {
-            table->columns.append(QString::fromUtf8(outMeta->getAlias(&st, i)));
-            layout.append({outMeta->getType(&st, i), outMeta->getScale(&st, i), outMeta->getOffset(&st, i),
-                           outMeta->getNullOffset(&st, i), outMeta->getLength(&st, i)});
-        }
-        QByteArray outBuffer(int(outMeta->getMessageLength(&st)), '\0');
-        auto *outBuf = reinterpret_cast<unsigned char *>(outBuffer.data());
-        auto readRow = [&] {
-            QList<Value> row;
-            row.reserve(int(columns));
-            for (const Column &c : layout)
-                row.append(readField(st, tra, c, outBuf));
-            table->rows.append(std::move(row));
-        };
+        Output out;
+        out.describe(st, stmt.get(), table->columns);
+        ResultRows &rows = table->rows;
+        rows.setWidth(table->columns.size());
 
-        const unsigned kind = stmt->getType(&st);
-        if (kind == isc_info_sql_stmt_select || kind == isc_info_sql_stmt_select_for_upd) {
-            Ref<IResultSet> cursor(stmt->openCursor(&st, tra, inMeta, inBuf, outMeta.get(), 0));
-            while (cursor->fetchNext(&st, outBuf) == IStatus::RESULT_OK)
-                readRow();
+        if (isQuery(kind)) {
+            Ref<IResultSet> cursor(stmt->openCursor(&st, tra, inMeta, inBuf, out.meta.get(), 0));
+            while (cursor->fetchNext(&st, out.data()) == IStatus::RESULT_OK)
+                readRow(st, tra, out, rows);
             cursor->close(&st);
-            cursor.p = nullptr;
-        } else if (columns > 0) {
-            stmt->execute(&st, tra, inMeta, inBuf, outMeta.get(), outBuf);
-            readRow();
+            cursor.release(); // close() has ended it
+        } else if (!out.layout.isEmpty()) {
+            stmt->execute(&st, tra, inMeta, inBuf, out.meta.get(), out.data());
+            readRow(st, tra, out, rows);
         } else {
             stmt->execute(&st, tra, inMeta, inBuf, nullptr, nullptr);
         }
         if (affected)
             *affected = qint64(stmt->getAffectedRecords(&st));
         stmt->free(&st);
-        stmt.p = nullptr;
+        stmt.release(); // free() has ended it
         if (own)
             tra->commit(&st);
     } catch (const FbException &e) {
-        DbError error = toError(e.getStatus());
-        if (own && tra) {
-            try {
-                Status rs;
-                tra->rollback(&rs);
-            } catch (const FbException &) {
-                tra->release();
-            }
-        }
-        throw error;
+        if (own)
+            abandon(tra);
+        throw failure(e);
     } catch (...) {
-        if (own && tra) {
-            try {
-                Status rs;
-                tra->rollback(&rs);
-            } catch (const FbException &) {
-                tra->release();
-            }
-        }
+        if (own)
+            abandon(tra);
         throw;
     }
     return table;
@@ -457,20 +779,20 @@ QSharedPointer<ResultTable> Connection::Private::run(const SqlStatement &s, qint
 qint64 Connection::execute(const SqlStatement &statement)
 {
     qint64 affected = 0;
-    d->run(statement, &affected);
+    d->run(statement, &affected, false);
     return affected;
 }
 
 QSharedPointer<const ResultTable> Connection::query(const SqlStatement &statement)
 {
-    return d->run(statement, nullptr);
+    return d->run(statement, nullptr, true);
 }
 
 Value Connection::executeReturning(const SqlStatement &statement)
 {
-    const auto table = d->run(statement, nullptr);
+    const auto table = d->run(statement, nullptr, false);
     if (table->rows.isEmpty() || table->rows.first().isEmpty())
-        throw DbError(-804, QStringLiteral("SQLCODE=-804: o comando não devolveu valor"));
+        throw DbError::withCode(-804, QStringLiteral("o comando não devolveu valor"));
     return table->rows.first().first();
 }
 
@@ -478,35 +800,165 @@ void Connection::beginTransaction()
 {
     d->requireOpen();
     if (d->explicitTransaction)
-        throw DbError(-901, QStringLiteral("SQLCODE=-901: já existe uma transação aberta"));
+        throw DbError::withCode(-901, QStringLiteral("já existe uma transação aberta"));
     Status st;
-    d->explicitTransaction = guarded([&] { return d->start(st); });
+    d->explicitTransaction = d->guarded([&] { return d->start(st); });
 }
 
 void Connection::commit()
 {
+    if (d->transactionLost)
+        throw lostTransaction();
     if (!d->explicitTransaction)
         return;
     Status st;
-    guarded([&] { d->explicitTransaction->commit(&st); return 0; });
+    d->guarded([&] { d->explicitTransaction->commit(&st); return 0; });
     d->explicitTransaction = nullptr;
 }
 
 void Connection::rollback()
 {
-    if (!d->explicitTransaction)
-        return;
-    Status st;
-    ITransaction *t = d->explicitTransaction;
-    d->explicitTransaction = nullptr;
-    try {
-        t->rollback(&st);
-    } catch (const FbException &e) {
-        t->release();
-        throw toError(e.getStatus());
+    if (std::exchange(d->transactionLost, false))
+        return; // the server has undone it already
+    bool linkGone = false;
+    if (auto error = abandon(std::exchange(d->explicitTransaction, nullptr), &linkGone)) {
+        if (linkGone && d->attachment)
+            d->markLost();
+        throw *error;
     }
 }
 
-bool Connection::inTransaction() const { return d->explicitTransaction != nullptr; }
+bool Connection::inTransaction() const { return d->explicitTransaction != nullptr || d->transactionLost; }
+
+// ---------------------------------------------------------------- Cursor
+
+struct Cursor::Private
+{
+    Status st; // one for every row read, as a fetch loop keeps one
+    Connection::Private *connection = nullptr;
+    ITransaction *transaction = nullptr;
+    IStatement *statement = nullptr;
+    IResultSet *resultSet = nullptr;
+    Output out;
+    QStringList columns;
+    QList<Value> row;
+
+    // Ends the cursor and its transaction; `touch` false only forgets them
+    // (the engine that held them is gone).
+    void end(bool touch)
+    {
+        if (touch) {
+            Status st;
+            if (resultSet) {
+                try {
+                    resultSet->close(&st);
+                } catch (const FbException &) {
+                    resultSet->release();
+                }
+            }
+            if (statement) {
+                try {
+                    statement->free(&st);
+                } catch (const FbException &) {
+                    statement->release();
+                }
+            }
+            if (transaction) {
+                try {
+                    transaction->commit(&st);
+                } catch (const FbException &) {
+                    abandon(transaction);
+                }
+            }
+        }
+        resultSet = nullptr;
+        statement = nullptr;
+        transaction = nullptr;
+        out.clear();
+        if (connection)
+            connection->cursors.removeAll(this);
+        connection = nullptr;
+    }
+};
+
+void Connection::Private::closeCursors(bool touch)
+{
+    const QList<Cursor::Private *> open = cursors;
+    for (Cursor::Private *c : open)
+        c->end(touch);
+    cursors.clear();
+}
+
+Cursor::Cursor() : d(std::make_unique<Private>()) {}
+
+Cursor::~Cursor() { close(); }
+
+void Cursor::open(const SqlStatement &s, Connection &connection)
+{
+    close();
+    Connection::Private *c = connection.d.get();
+    c->requireOpen();
+    d->connection = c;
+    c->cursors.append(d.get());
+    d->columns.clear();
+    d->row.clear();
+    Status st;
+    try {
+        d->transaction = c->startReading(st);
+        d->statement = c->attachment->prepare(&st, d->transaction, 0, s.text.toUtf8().constData(), SQL_DIALECT_V6,
+                                              IStatement::PREPARE_PREFETCH_METADATA);
+        if (!isQuery(d->statement->getType(&st)))
+            throw DbError(-804, QStringLiteral("SQLCODE=-804: o comando não é uma consulta"));
+        QList<QByteArray> texts;
+        InputMessage in = c->bind(st, d->transaction, d->statement, s.params, texts);
+        d->out.describe(st, d->statement, d->columns);
+        d->resultSet = d->statement->openCursor(&st, d->transaction, in.meta.get(),
+                                                in.buffer.isEmpty() ? nullptr : in.buffer.data(),
+                                                d->out.meta.get(), 0);
+        d->row.reserve(d->columns.size());
+    } catch (const FbException &e) {
+        const DbError error = c->failure(e);
+        d->end(true);
+        throw error;
+    } catch (...) {
+        d->end(true);
+        throw;
+    }
+}
+
+void Cursor::close() { d->end(d->connection != nullptr); }
+
+bool Cursor::isOpen() const { return d->resultSet != nullptr; }
+
+const QStringList &Cursor::columns() const { return d->columns; }
+
+bool Cursor::next()
+{
+    d->row.clear();
+    if (!d->resultSet)
+        return false;
+    Status &st = d->st;
+    try {
+        if (d->resultSet->fetchNext(&st, d->out.data()) != IStatus::RESULT_OK) {
+            close();
+            return false;
+        }
+        d->connection->readRow(st, d->transaction, d->out, d->row);
+    } catch (const FbException &e) {
+        const DbError error = d->connection->failure(e);
+        close();
+        throw error;
+    } catch (...) {
+        close();
+        throw;
+    }
+    return true;
+}
+
+const Value &Cursor::value(int column) const
+{
+    static const Value none;
+    return column >= 0 && column < d->row.size() ? d->row[column] : none;
+}
 
 } // namespace data

@@ -14,6 +14,12 @@ public:
     DbError(int sqlCode, const QString &text)
         : std::runtime_error(text.toStdString()), m_sqlCode(sqlCode), m_text(text) {}
 
+    // The error in that form: "SQLCODE=<code>: <message>".
+    static DbError withCode(int sqlCode, const QString &message)
+    {
+        return DbError(sqlCode, QStringLiteral("SQLCODE=%1: %2").arg(QString::number(sqlCode), message));
+    }
+
     int sqlCode() const { return m_sqlCode; }
     const QString &text() const { return m_text; }
 

@@ -3,13 +3,19 @@
 namespace data {
 
 namespace {
-[[noreturn]] void fail(const QString &what) { throw DbError(0, what); }
+// The codes are the engine's own for the same cursor faults.
+constexpr int CursorAlreadyOpen = -502;
+constexpr int CursorNotOpen = -501;
+constexpr int NoCurrentRecord = -508;
+constexpr int ColumnUnknown = -206;
+
+[[noreturn]] void fail(int sqlCode, const QString &what) { throw DbError::withCode(sqlCode, what); }
 } // namespace
 
 void Recordset::open(const SqlStatement &statement, Connection &connection)
 {
     if (isOpen())
-        fail(QStringLiteral("O conjunto de registros já está aberto."));
+        fail(CursorAlreadyOpen, QStringLiteral("O conjunto de registros já está aberto."));
     m_table = connection.query(statement);
     m_pos = 0;
 }
@@ -27,14 +33,14 @@ bool Recordset::bof() const { return !isOpen() || m_pos < 0 || recordCount() == 
 void Recordset::moveNext()
 {
     if (eof())
-        fail(QStringLiteral("Fim do conjunto de registros."));
+        fail(NoCurrentRecord, QStringLiteral("Fim do conjunto de registros."));
     ++m_pos;
 }
 
 void Recordset::movePrevious()
 {
     if (bof())
-        fail(QStringLiteral("Início do conjunto de registros."));
+        fail(NoCurrentRecord, QStringLiteral("Início do conjunto de registros."));
     --m_pos;
 }
 
@@ -44,26 +50,26 @@ void Recordset::moveLast() { m_pos = qMax(0, recordCount() - 1); }
 void Recordset::requireRow() const
 {
     if (!isOpen())
-        fail(QStringLiteral("O conjunto de registros está fechado."));
+        fail(CursorNotOpen, QStringLiteral("O conjunto de registros está fechado."));
     if (m_pos < 0 || m_pos >= recordCount())
-        fail(QStringLiteral("Não há registro atual."));
+        fail(NoCurrentRecord, QStringLiteral("Não há registro atual."));
 }
 
-Value Recordset::field(QStringView name) const
+const Value &Recordset::field(QStringView name) const
 {
     requireRow();
     const int i = m_table->columnIndex(name);
     if (i < 0)
-        fail(QStringLiteral("Campo não encontrado: %1").arg(name));
-    return m_table->rows[m_pos][i];
+        fail(ColumnUnknown, QStringLiteral("Campo não encontrado: %1").arg(name));
+    return m_table->rows.value(m_pos, i);
 }
 
-Value Recordset::field(int index) const
+const Value &Recordset::field(int index) const
 {
     requireRow();
     if (index < 0 || index >= fieldCount())
-        fail(QStringLiteral("Campo não encontrado: %1").arg(index));
-    return m_table->rows[m_pos][index];
+        fail(ColumnUnknown, QStringLiteral("Campo não encontrado: %1").arg(index));
+    return m_table->rows.value(m_pos, index);
 }
 
 int Recordset::fieldCount() const { return isOpen() ? int(m_table->columns.size()) : 0; }

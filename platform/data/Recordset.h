@@ -7,7 +7,8 @@ namespace data {
 // A client-side result set, in the manner the windows use one: open it with a
 // statement on the connection, read fields by column name, walk the rows,
 // count them, close it. The rows are fetched whole when it opens, so the count
-// is exact and the statement's transaction is already committed.
+// is exact and the statement's transaction is already committed. A field read
+// stays valid until the result set is closed or opened again.
 class Recordset
 {
 public:
@@ -26,8 +27,8 @@ public:
     void moveLast();
 
     // The current row's field; the name is compared without regard to capitals.
-    Value field(QStringView name) const;
-    Value field(int index) const;
+    const Value &field(QStringView name) const;
+    const Value &field(int index) const;
     int fieldCount() const;
     QString fieldName(int index) const;
 

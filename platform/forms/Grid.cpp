@@ -38,6 +38,7 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
 
 void GridModel::setRows(int rows)
 {
+    endFeed();
     rows = qMax(1, rows);
     if (rows == m_rows)
         return;
@@ -61,6 +62,7 @@ void GridModel::setRows(int rows)
 
 void GridModel::setCols(int cols)
 {
+    endFeed();
     cols = qMax(0, cols);
     if (cols == m_cols)
         return;
@@ -105,6 +107,7 @@ void GridModel::setText(int row, int col, const QString &text)
 
 void GridModel::clearTexts()
 {
+    endFeed();
     for (QString &cell : m_cells)
         cell.clear();
     if (quiet() || m_cols == 0)
@@ -124,6 +127,68 @@ void GridModel::setAlignment(int col, Qt::Alignment alignment)
     emit headerDataChanged(Qt::Horizontal, col, col);
     if (m_rows > 1)
         emit dataChanged(index(0, col), index(m_rows - 2, col), {Qt::TextAlignmentRole});
+}
+
+void GridModel::setFeed(Grid::RowFeed feed, int minimumRows)
+{
+    // The data rows start empty; the headings stay.
+    for (qsizetype i = m_cols; i < m_cells.size(); ++i)
+        m_cells[i].clear();
+    if (!quiet() && m_rows > 1 && m_cols > 0)
+        emit dataChanged(index(0, 0), index(m_rows - 2, m_cols - 1), {Qt::DisplayRole});
+    m_feed = std::move(feed);
+    m_fed = 1;
+    m_feedMinimum = qMax(1, minimumRows);
+}
+
+void GridModel::fetchMore(const QModelIndex &parent)
+{
+    if (!parent.isValid())
+        pull(256);
+}
+
+void GridModel::pull(int count)
+{
+    if (!feeding() || count == 0)
+        return;
+    const int first = m_fed;
+    const int oldRows = m_rows;
+    // Keep the feed while it runs: a feed that ends itself must not destroy the
+    // function that is running.
+    Grid::RowFeed feed = m_feed;
+    for (int n = 0; count < 0 || n < count; ++n) {
+        const qsizetype at = qsizetype(m_fed) * m_cols;
+        if (m_cells.size() < at + m_cols)
+            m_cells.resize(at + m_cols);
+        bool more = false;
+        try {
+            more = feed(m_cells.data() + at);
+        } catch (...) {
+            more = false;
+        }
+        if (!more) {
+            for (qsizetype i = at; i < at + m_cols; ++i)
+                m_cells[i].clear();
+            m_feed = {};
+            break;
+        }
+        ++m_fed;
+    }
+    // The cells now hold the rows fed; the grid has as many rows, or its minimum.
+    const int rows = qMax(m_fed, m_feedMinimum);
+    m_cells.resize(qsizetype(qMax(rows, oldRows)) * m_cols);
+    if (quiet()) {
+        m_rows = qMax(rows, oldRows);
+        return;
+    }
+    if (rows > oldRows) {
+        beginInsertRows(QModelIndex(), oldRows - 1, rows - 2);
+        m_rows = rows;
+        endInsertRows();
+    }
+    const int lastChanged = qMin(m_fed, oldRows) - 1;
+    if (lastChanged >= first && m_cols > 0)
+        emit dataChanged(index(first - 1, 0), index(lastChanged - 1, m_cols - 1), {Qt::DisplayRole});
 }
 
 void GridModel::beginQuiet()
@@ -168,7 +233,11 @@ Grid::Grid(QWidget *parent) : QTableView(parent), m_model(new GridModel(this))
 
 Grid::~Grid() = default;
 
-int Grid::rows() const { return m_model->rows(); }
+int Grid::rows() const
+{
+    m_model->pull(-1);
+    return m_model->rows();
+}
 int Grid::cols() const { return m_model->cols(); }
 
 void Grid::setRows(int rows)
@@ -196,12 +265,35 @@ void Grid::setCols(int cols)
 void Grid::setMinimumRows(int rows)
 {
     m_minimumRows = qMax(1, rows);
-    if (this->rows() < m_minimumRows)
+    if (m_model->rows() < m_minimumRows)
         setRows(m_minimumRows);
 }
 
-QString Grid::textMatrix(int row, int col) const { return m_model->text(row, col); }
-void Grid::setTextMatrix(int row, int col, const QString &text) { m_model->setText(row, col, text); }
+QString Grid::textMatrix(int row, int col) const
+{
+    m_model->pullTo(row);
+    return m_model->text(row, col);
+}
+
+void Grid::setTextMatrix(int row, int col, const QString &text)
+{
+    m_model->pullTo(row);
+    m_model->setText(row, col, text);
+}
+
+void Grid::setRowFeed(RowFeed feed, int first)
+{
+    const int r = row(), c = col();
+    m_model->setRows(m_minimumRows);
+    m_model->setFeed(std::move(feed), m_minimumRows);
+    m_model->pull(qMax(1, first));
+    if (m_updating)
+        return;
+    restoreCurrent(r, c);
+    noteCurrent();
+}
+
+bool Grid::feeding() const { return m_model->feeding(); }
 void Grid::clear() { m_model->clearTexts(); }
 
 void Grid::setColWidth(int col, int twips)
@@ -248,7 +340,8 @@ int Grid::col() const
 
 void Grid::setRow(int row)
 {
-    if (row < 1 || row >= rows())
+    m_model->pullTo(row);
+    if (row < 1 || row >= m_model->rows())
         return;
     if (m_updating) {
         m_heldRow = row;
@@ -265,7 +358,7 @@ void Grid::setCol(int col)
         m_heldCol = col;
         return;
     }
-    if (rows() > 1)
+    if (m_model->rows() > 1)
         setCurrentIndex(m_model->index(qMax(1, row()) - 1, col));
 }
 
@@ -321,9 +414,10 @@ void Grid::applyColumns()
 // it still exists, or moves to the nearest cell that does.
 void Grid::restoreCurrent(int row, int col)
 {
-    if (rows() <= 1 || cols() == 0)
+    const int rows = m_model->rows();
+    if (rows <= 1 || cols() == 0)
         return;
-    const QModelIndex i = m_model->index(qBound(1, row, rows() - 1) - 1, qBound(0, col, cols() - 1));
+    const QModelIndex i = m_model->index(qBound(1, row, rows - 1) - 1, qBound(0, col, cols() - 1));
     if (currentIndex() != i)
         setCurrentIndex(i);
 }

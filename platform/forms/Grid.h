@@ -4,6 +4,7 @@
 #include <QRect>
 #include <QTableView>
 #include <QVector>
+#include <functional>
 
 namespace forms {
 
@@ -18,6 +19,11 @@ class GridModel;
 //
 // Filling many rows: between beginUpdate() and endUpdate() cell changes are
 // not signalled one by one; the view takes the new contents at endUpdate().
+//
+// A long list can come from a feed instead (setRowFeed): the grid asks it for
+// rows as they come into view, after the ones written so far. Reading the
+// grid (rows(), a cell beyond the rows fed) first takes the rest of the feed,
+// so the grid reads as if every row had been written at once.
 class Grid : public QTableView
 {
     Q_OBJECT
@@ -61,6 +67,17 @@ public:
     void beginUpdate();
     void endUpdate();
 
+    // Writes the texts of the next row into `cells` (one per column, all
+    // empty on the call) and returns true, or returns false when no row is left.
+    using RowFeed = std::function<bool(QString *cells)>;
+    // Rows from `feed` from row 1 on (the data rows are emptied first, the
+    // headings stay), the first `first` of them at once;
+    // rows() then counts the rows fed, the heading row included, and never
+    // falls below minimumRows(). clear(), setRows() and another feed end it.
+    void setRowFeed(RowFeed feed, int first);
+    // Whether a feed still has rows to give.
+    bool feeding() const;
+
 signals:
     // These shadow QAbstractItemView's signals of the same names on purpose:
     // the windows connect to &forms::Grid::clicked and friends.
@@ -103,6 +120,17 @@ public:
 
     int rows() const { return m_rows; }
     int cols() const { return m_cols; }
+
+    // The rows of a feed (see Grid::setRowFeed): `fed` is the next row to write.
+    void setFeed(Grid::RowFeed feed, int minimumRows);
+    void endFeed() { m_feed = {}; }
+    bool feeding() const { return bool(m_feed); }
+    // Asks the feed for up to `count` rows; a negative count takes every row left.
+    void pull(int count);
+    // Takes the feed's rows up to `row` (a grid row).
+    void pullTo(int row) { if (feeding() && row >= m_fed) pull(row - m_fed + 1); }
+    bool canFetchMore(const QModelIndex &parent) const override { return !parent.isValid() && feeding(); }
+    void fetchMore(const QModelIndex &parent) override;
     void setRows(int rows);
     void setCols(int cols);
     QString text(int row, int col) const;
@@ -122,6 +150,9 @@ private:
     int m_rows = 1;
     int m_cols = 0;
     int m_quiet = 0;
+    Grid::RowFeed m_feed;
+    int m_fed = 1;          // the grid row the feed writes next
+    int m_feedMinimum = 1;  // the rows the grid keeps while fed
 };
 
 } // namespace forms

@@ -170,7 +170,7 @@ void ReportDocument::Private::readSource(data::Connection &connection)
 {
     for (const QString &name : {file.source.toUpper(), file.source}) {
         const auto table = connection.query(data::SqlStatement(CatalogueColumns, {name}));
-        for (const QList<data::Value> &r : table->rows)
+        for (const data::ResultRow r : table->rows)
             sourceColumns.append({r[0].toString(), int(r[1].toInt())});
         if (!sourceColumns.isEmpty()) {
             sourceName = name;

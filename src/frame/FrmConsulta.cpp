@@ -1,17 +1,15 @@
 #include "FrmConsulta.h"
 
 #include "Inicio.h"
+#include "Janelas.h"
 #include "Rotinas.h"
 #include "forms/Grid.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
-#include <QHeaderView>
-#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -27,21 +25,20 @@ const QString NomeSql = QStringLiteral("cnome");
 
 struct Tipo
 {
-    const char16_t *nome;    // cTipoConsula, compared exactly
-    const char16_t *legenda; // the window's caption and heading
-    const char *consulta;    // one "?": the name filter
+    const char16_t *nome;     // cTipoConsula, compared exactly
+    const char16_t *legenda;  // the window's caption and heading
+    const char *consulta;     // the list, before its conditions
+    const char *coluna;       // the column the filter is matched in
+    const char *fixa;         // a condition of the kind's own, or none
 };
 
 const Tipo Tipos[] = {
-    {u"Cidades", u"Consulta de cidades cadastradas",
-     "select ncodigo, cnome from cidade where cnome like ? escape '\\' order by ncodigo"},
-    {u"Condições", u"Consulta de condições de pagto",
-     "select ncodigo, cdescricao as cnome from condicao_pagto where cdescricao like ? escape '\\' order by ncodigo"},
-    {u"Tecnicos", u"Consulta de técnicos",
-     "select ncodigo, cfantasia as cnome from tecnico where cfantasia like ? escape '\\' order by ncodigo"},
-    {u"Clientes", u"Consulta de clientes",
-     "select ncodigo, cfantasia as cnome from cliente where cfantasia like ? escape '\\' and ncodigo > 1 "
-     "order by ncodigo"},
+    {u"Cidades", u"Consulta de cidades cadastradas", "select ncodigo, cnome from cidade", "cnome", nullptr},
+    {u"Condições", u"Consulta de condições de pagto", "select ncodigo, cdescricao as cnome from condicao_pagto",
+     "cdescricao", nullptr},
+    {u"Tecnicos", u"Consulta de técnicos", "select ncodigo, cfantasia as cnome from tecnico", "cfantasia", nullptr},
+    {u"Clientes", u"Consulta de clientes", "select ncodigo, cfantasia as cnome from cliente", "cfantasia",
+     "ncodigo > 1"},
 };
 
 const Tipo *tipo_conhecido(const QString &nome)
@@ -52,39 +49,11 @@ const Tipo *tipo_conhecido(const QString &nome)
     return nullptr;
 }
 
-QIcon icone_pesquisa()
-{
-    const QIcon tema = QIcon::fromTheme(QStringLiteral("system-search"));
-    if (!tema.isNull())
-        return tema;
-    return QApplication::style()->standardIcon(QStyle::SP_FileDialogContentsView);
-}
-
-// The blue strip across the top: the search picture and the heading.
-QWidget *cria_faixa(QWidget *pai, QLabel *&titulo)
-{
-    auto *faixa = new QWidget(pai);
-    faixa->setAutoFillBackground(true);
-    QPalette cores = faixa->palette();
-    cores.setColor(QPalette::Window, QColor(0x1f, 0x4e, 0x9a));
-    cores.setColor(QPalette::WindowText, Qt::white);
-    faixa->setPalette(cores);
-
-    auto *linha = new QHBoxLayout(faixa);
-    linha->setContentsMargins(12, 8, 12, 8);
-    auto *figura = new QLabel(faixa);
-    figura->setPixmap(icone_pesquisa().pixmap(48, 48));
-    linha->addWidget(figura);
-
-    titulo = new QLabel(faixa);
-    titulo->setObjectName(QStringLiteral("Label17"));
-    QFont fonte = titulo->font();
-    fonte.setPointSize(16);
-    fonte.setBold(true);
-    titulo->setFont(fonte);
-    linha->addWidget(titulo, 1);
-    return faixa;
-}
+// The list: the code centred at the top of its cell, the name.
+const QList<ColunaLista> Colunas = {
+    {QStringLiteral("Código"), 2000, Qt::AlignHCenter | Qt::AlignTop, CodigoSql},
+    {QStringLiteral("Nome"), 6900, Qt::AlignLeft | Qt::AlignVCenter, NomeSql},
+};
 
 } // namespace
 
@@ -97,7 +66,12 @@ void FrmConsulta::build(QWidget *w)
     janela->setContentsMargins(0, 0, 0, 0);
     janela->setSpacing(0);
     janela->setSizeConstraint(QLayout::SetFixedSize);
-    janela->addWidget(cria_faixa(w, Label17));
+    // The blue strip across the top: the search picture and the heading.
+    QWidget *faixa = cria_cabecalho(w, QString(), QStringLiteral("system-search"),
+                                    QStyle::SP_FileDialogContentsView, EstiloCabecalho::azul());
+    Label17 = faixa->findChild<QLabel *>(QStringLiteral("CabecalhoTexto"));
+    Label17->setObjectName(QStringLiteral("Label17"));
+    janela->addWidget(faixa);
 
     auto *corpo = new QVBoxLayout;
     corpo->setContentsMargins(12, 10, 12, 12);
@@ -119,10 +93,10 @@ void FrmConsulta::build(QWidget *w)
     filtro->addWidget(Command1);
     corpo->addLayout(filtro);
 
-    Grid1 = new Grid(w);
-    Grid1->setObjectName(QStringLiteral("Grid1"));
-    Grid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    Grid1->setMinimumRows(LinhasMinimas);
+    QList<int> larguras;
+    for (const ColunaLista &c : Colunas)
+        larguras << c.largura;
+    Grid1 = cria_lista(w, larguras, LinhasMinimas);
     corpo->addWidget(Grid1);
 
     auto *botoes = new QHBoxLayout;
@@ -139,12 +113,6 @@ void FrmConsulta::build(QWidget *w)
     QWidget::setTabOrder(Grid1, CmdOk);
 
     configura_grid();
-    // Room for the two columns and the scroll bar, and for the data rows of
-    // the minimum list without scrolling.
-    const int frame = 2 * Grid1->frameWidth();
-    Grid1->setFixedSize(twips(2000 + 6900) + frame + Grid1->style()->pixelMetric(QStyle::PM_ScrollBarExtent),
-                        Grid1->horizontalHeader()->sizeHint().height()
-                            + (LinhasMinimas - 1) * Grid1->verticalHeader()->defaultSectionSize() + frame);
 
     setKeyPreview(true);
     setCancelButton(CmdSair);
@@ -186,22 +154,22 @@ void FrmConsulta::Command1_Click()
 {
     load();
     Command1->setEnabled(false);
-    if (const Tipo *t = tipo_conhecido(cTipoConsula))
-        sql = data::SqlStatement(t->consulta, {padrao_contem(Text1->text())});
+    if (const Tipo *t = tipo_conhecido(cTipoConsula)) {
+        CondicoesPesquisa condicoes;
+        if (t->fixa)
+            condicoes.fixa(QString::fromLatin1(t->fixa));
+        condicoes.contem(QString::fromLatin1(t->coluna), Text1->text());
+        sql = data::SqlStatement(QString::fromLatin1(t->consulta) + condicoes.where()
+                                     + QStringLiteral(" order by ncodigo"),
+                                 condicoes.valores);
+    }
     carrega_grid();
     Command1->setEnabled(true);
 }
 
 void FrmConsulta::configura_grid()
 {
-    Grid1->clear();
-    Grid1->setCols(2);
-    Grid1->setTextMatrix(0, 0, QStringLiteral("Código"));
-    Grid1->setTextMatrix(0, 1, QStringLiteral("Nome"));
-    Grid1->setColWidth(0, 2000);
-    Grid1->setColWidth(1, 6900);
-    Grid1->setColAlignment(0, Qt::AlignHCenter | Qt::AlignTop);
-    Grid1->setColAlignment(1, Qt::AlignLeft | Qt::AlignVCenter);
+    configura_lista(Grid1, Colunas);
 }
 
 // Fills the list from the query in `sql`: one row per result row, from row 1,
@@ -209,30 +177,7 @@ void FrmConsulta::configura_grid()
 // database refuses is reported and leaves the list empty.
 void FrmConsulta::carrega_grid()
 {
-    Grid1->beginUpdate();
-    configura_grid();
-    bool aberto = false;
-    try {
-        rs.open(sql, conexao);
-        aberto = true;
-        Grid1->setRows(rs.recordCount() + 1);
-        while (!rs.eof()) {
-            const int linha = rs.absolutePosition();
-            Grid1->setTextMatrix(linha, 0, rs.field(CodigoSql).toString());
-            Grid1->setTextMatrix(linha, 1, rs.field(NomeSql).toString());
-            rs.moveNext();
-        }
-        rs.close();
-    } catch (const data::DbError &erro) {
-        if (aberto)
-            rs.close();
-        configura_grid();
-        Grid1->setRows(LinhasMinimas);
-        Grid1->endUpdate();
-        trata_erro(erro);
-        return;
-    }
-    Grid1->endUpdate();
+    preenche_lista(Grid1, sql, Colunas);
 }
 
 void FrmConsulta::aceita()

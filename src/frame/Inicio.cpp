@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QStringDecoder>
 
 using namespace forms;
 
@@ -31,16 +32,21 @@ struct StartupError
     QString text;
 };
 
-// path.txt is read whole as single-byte text and split at every "=":
-// data source, user, password. Nothing is trimmed: a final line break is
-// part of the password.
+// path.txt is read whole, as UTF-8 when it is valid UTF-8 (a folder with
+// accents, as Linux names them) and as single-byte text otherwise, and split
+// at every "=": data source, user, password. Nothing is trimmed: a final
+// line break is part of the password.
 QStringList readConnectionFile()
 {
     const QString path = pasta_programa() + QStringLiteral("/path.txt");
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw StartupError{QStringLiteral("Não foi possível abrir o arquivo %1: %2").arg(path, file.errorString())};
-    const QString content = QString::fromLatin1(file.readAll());
+    const QByteArray bytes = file.readAll();
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString content = utf8(bytes);
+    if (utf8.hasError())
+        content = QString::fromLatin1(bytes);
     const QStringList fields = content.split(u'=');
     if (fields.size() < 3)
         throw StartupError{QStringLiteral("O arquivo %1 deve conter a fonte de dados, o usuário e a senha "

@@ -171,51 +171,12 @@ void JanelaPesquisa::formUnload()
 
 void JanelaPesquisa::configura_grid()
 {
-    Grid1->clear();
-    for (int c = 0; c < m_cfg.colunas.size(); ++c) {
-        const Coluna &coluna = m_cfg.colunas[c];
-        Grid1->setTextMatrix(0, c, coluna.titulo);
-        Grid1->setColWidth(c, coluna.largura);
-        Grid1->setColAlignment(c, coluna.alinhamento);
-    }
+    configura_lista(Grid1, m_cfg.colunas);
 }
 
 void JanelaPesquisa::pesquisa()
 {
-    configura_grid();
-    try {
-        rs.open(consulta(), conexao);
-    } catch (const data::DbError &e) {
-        // The list stays empty and the window open.
-        rs.close();
-        Grid1->setRows(m_cfg.linhasMinimas);
-        trata_erro(e);
-        return;
-    }
-    // The query's columns are found once by name, then read by position.
-    QList<int> campos;
-    for (const Coluna &coluna : m_cfg.colunas) {
-        int indice = -1;
-        for (int i = 0; i < rs.fieldCount(); ++i)
-            if (rs.fieldName(i).compare(coluna.campo, Qt::CaseInsensitive) == 0) {
-                indice = i;
-                break;
-            }
-        campos << indice;
-    }
-    Grid1->beginUpdate();
-    Grid1->setRows(rs.recordCount() + 1); // never below the window's minimum
-    for (int linha = 1; !rs.eof(); ++linha, rs.moveNext()) {
-        for (int c = 0; c < campos.size(); ++c) {
-            if (campos[c] < 0)
-                continue;
-            const data::Value valor = rs.field(campos[c]);
-            const auto &formato = m_cfg.colunas[c].formato;
-            Grid1->setTextMatrix(linha, c, formato ? formato(valor) : valor.toString());
-        }
-    }
-    rs.close();
-    Grid1->endUpdate();
+    preenche_lista(Grid1, consulta(), m_cfg.colunas);
 }
 
 void JanelaPesquisa::procura()

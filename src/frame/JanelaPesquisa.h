@@ -32,15 +32,8 @@ class JanelaPesquisa : public forms::Form
 {
     Q_OBJECT
 public:
-    // How a window describes itself to the pattern.
-    struct Coluna
-    {
-        QString titulo;
-        int largura = 1000;                           // twips
-        Qt::Alignment alinhamento = Qt::AlignLeft | Qt::AlignVCenter;
-        QString campo;                                // the query's column written into it
-        std::function<QString(const data::Value &)> formato = {}; // default: the value as text
-    };
+    // How a window describes its list's columns to the pattern.
+    using Coluna = ColunaLista;
 
     struct Configuracao
     {

@@ -3,6 +3,7 @@
 #include "Inicio.h"
 #include "Rotinas.h"
 #include "data/DbError.h"
+#include "data/Connection.h"
 #include "data/Recordset.h"
 #include "data/SqlStatement.h"
 #include "forms/Form.h"
@@ -17,7 +18,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <memory>
+#include <optional>
 
 using namespace forms;
 
@@ -83,14 +87,14 @@ bool le_codigo(const QString &texto, int &codigo)
 }
 
 QWidget *cria_cabecalho(QWidget *pai, const QString &texto, const QString &icone,
-                        QStyle::StandardPixmap reserva)
+                        QStyle::StandardPixmap reserva, const EstiloCabecalho &estilo)
 {
     auto *faixa = new QFrame(pai);
     faixa->setObjectName(QStringLiteral("Cabecalho"));
     faixa->setAutoFillBackground(true);
     QPalette pal = faixa->palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    pal.setColor(QPalette::WindowText, Qt::black);
+    pal.setColor(QPalette::Window, estilo.fundo);
+    pal.setColor(QPalette::WindowText, estilo.letra);
     faixa->setPalette(pal);
     faixa->setFrameShape(QFrame::NoFrame);
     auto *layout = new QHBoxLayout(faixa);
@@ -98,7 +102,7 @@ QWidget *cria_cabecalho(QWidget *pai, const QString &texto, const QString &icone
     layout->setSpacing(12);
     auto *imagem = new QLabel(faixa);
     imagem->setObjectName(QStringLiteral("CabecalhoImagem"));
-    imagem->setPixmap(icone_tema(icone, reserva).pixmap(32, 32));
+    imagem->setPixmap(icone_tema(icone, reserva).pixmap(estilo.icone, estilo.icone));
     auto *titulo = new QLabel(texto, faixa);
     titulo->setObjectName(QStringLiteral("CabecalhoTexto"));
     QFont f = titulo->font();
@@ -152,6 +156,110 @@ forms::Grid *cria_lista(QWidget *janela, const QList<int> &larguras, int linhas)
                             + (linhas - 1) * lista->verticalHeader()->defaultSectionSize() + moldura);
     return lista;
 }
+
+void configura_lista(forms::Grid *lista, const QList<ColunaLista> &colunas)
+{
+    lista->clear();
+    for (int c = 0; c < colunas.size(); ++c) {
+        const ColunaLista &coluna = colunas[c];
+        lista->setTextMatrix(0, c, coluna.titulo);
+        lista->setColWidth(c, coluna.largura);
+        lista->setColAlignment(c, coluna.alinhamento);
+    }
+}
+
+namespace {
+
+// How many rows a list takes at once: those on screen and a good many more.
+constexpr int LinhasDeUmaVez = 128;
+
+// What the list reads from the cursor while it is shown.
+struct Leitura
+{
+    data::Cursor cursor;
+    QList<int> campos;                  // the cursor's column of each list column, -1 for none
+    QList<std::function<QString(const data::Value &)>> formatos;
+    std::optional<data::DbError> erro;  // a failure met while the first rows were read
+    bool primeiras = true;
+};
+
+} // namespace
+
+namespace {
+std::optional<data::DbError> preenche(forms::Grid *lista, const data::SqlStatement &consulta,
+                                      const QList<ColunaLista> &colunas);
+} // namespace
+
+bool preenche_lista(forms::Grid *lista, const data::SqlStatement &consulta, const QList<ColunaLista> &colunas)
+{
+    // The view takes the new rows at once at the end, and the current row stays where it was.
+    lista->beginUpdate();
+    const std::optional<data::DbError> erro = preenche(lista, consulta, colunas);
+    lista->endUpdate();
+    if (erro)
+        trata_erro(*erro);
+    return !erro;
+}
+
+namespace {
+
+// The list filled, or the failure that left it empty.
+std::optional<data::DbError> preenche(forms::Grid *lista, const data::SqlStatement &consulta,
+                                      const QList<ColunaLista> &colunas)
+{
+    configura_lista(lista, colunas);
+    auto leitura = std::make_shared<Leitura>();
+    auto vazia = [&](const data::DbError &e) {
+        leitura->cursor.close();
+        configura_lista(lista, colunas);
+        lista->setRows(lista->minimumRows());
+        return std::optional<data::DbError>(e);
+    };
+    try {
+        leitura->cursor.open(consulta, conexao);
+        // The query's columns are found once by name, then read by position.
+        for (const ColunaLista &coluna : colunas) {
+            const int indice = coluna.campo.isEmpty() ? -1 : leitura->cursor.columnIndex(coluna.campo);
+            if (indice < 0 && !coluna.campo.isEmpty())
+                throw data::DbError::withCode(-206, QStringLiteral("Campo não encontrado: %1").arg(coluna.campo));
+            leitura->campos << indice;
+            leitura->formatos << coluna.formato;
+        }
+    } catch (const data::DbError &e) {
+        return vazia(e);
+    }
+    // The feed holds the cursor; it closes when the list is read to its end,
+    // searched again or closed.
+    lista->setRowFeed(
+        [leitura](QString *celulas) {
+            try {
+                if (!leitura->cursor.next())
+                    return false;
+            } catch (const data::DbError &e) {
+                if (leitura->primeiras)
+                    leitura->erro = e;
+                else
+                    QTimer::singleShot(0, [e] { trata_erro(e); });
+                return false;
+            }
+            for (int c = 0; c < leitura->campos.size(); ++c) {
+                const int campo = leitura->campos[c];
+                if (campo < 0)
+                    continue;
+                const data::Value &valor = leitura->cursor.value(campo);
+                const auto &formato = leitura->formatos[c];
+                celulas[c] = formato ? formato(valor) : valor.toString();
+            }
+            return true;
+        },
+        qMax(LinhasDeUmaVez, lista->minimumRows()));
+    leitura->primeiras = false;
+    if (leitura->erro)
+        return vazia(*leitura->erro);
+    return std::nullopt;
+}
+
+} // namespace
 
 QHBoxLayout *cria_barra_gravar(QWidget *janela, QVBoxLayout *corpo, QPushButton *&CmdOk, QPushButton *&CmdSair)
 {

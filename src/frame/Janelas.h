@@ -8,6 +8,7 @@
 // (Enter as Tab, F5, F12 and F11 in a code box), and the reading of a record
 // or of the code a new record will probably get.
 
+#include <QColor>
 #include <QList>
 #include <QString>
 #include <QStyle>
@@ -23,7 +24,8 @@ class QWidget;
 
 namespace data {
 class Recordset;
-class SqlStatement;
+struct SqlStatement;
+class Value;
 }
 
 namespace forms {
@@ -54,11 +56,22 @@ QIcon icone_tema(const QString &nome, QStyle::StandardPixmap reserva);
 // number too big for a key) names no record and gives false.
 bool le_codigo(const QString &texto, int &codigo);
 
-// The white strip across the top of the registration and search windows:
-// an icon from the desktop's theme and the header text in large bold type.
-// `reserva` is shown where the theme has no such icon.
+// How a header strip looks: the registration and search windows' white strip
+// with a small icon, or the generic lookup's blue one with a larger picture.
+struct EstiloCabecalho
+{
+    QColor fundo = Qt::white;
+    QColor letra = Qt::black;
+    int icone = 32; // pixels
+    static EstiloCabecalho azul() { return {QColor(0x1f, 0x4e, 0x9a), Qt::white, 48}; }
+};
+
+// The strip across the top of the registration and search windows: an icon
+// from the desktop's theme and the header text (CabecalhoTexto) in large bold
+// type. `reserva` is shown where the theme has no such icon.
 QWidget *cria_cabecalho(QWidget *pai, const QString &texto, const QString &icone,
-                        QStyle::StandardPixmap reserva = QStyle::SP_FileDialogContentsView);
+                        QStyle::StandardPixmap reserva = QStyle::SP_FileDialogContentsView,
+                        const EstiloCabecalho &estilo = {});
 
 // The frame of a window: the title "Mirvanta", a layout of fixed size with the
 // header strip on top, and below it the body (margins of 10, `espacamento`
@@ -69,6 +82,28 @@ QVBoxLayout *cria_moldura(QWidget *janela, const QString &cabecalho, const QStri
 
 // The red "*" beside a required field.
 QLabel *asterisco(QWidget *pai);
+
+// A column of a window's list: its heading, width and alignment, and the
+// query's column whose value it shows (as text, or through `formato`).
+struct ColunaLista
+{
+    QString titulo;
+    int largura = 1000;                           // twips
+    Qt::Alignment alinhamento = Qt::AlignLeft | Qt::AlignVCenter;
+    QString campo;                                // the query's column written into it
+    std::function<QString(const data::Value &)> formato = {}; // default: the value as text
+};
+
+// Empties every cell of the list (the rows stay) and writes the headings,
+// widths and alignments of `colunas` into it.
+void configura_lista(forms::Grid *lista, const QList<ColunaLista> &colunas);
+
+// Lists the rows of `consulta` in `lista`, one a row from row 1 in the
+// query's order, every column from its field; the rows come from the open
+// cursor as the list shows them, so a long list opens as fast as a short one.
+// A query the database refuses, or one that lacks a column's field, is
+// reported: the list stays empty, with its minimum of rows, and false is returned.
+bool preenche_lista(forms::Grid *lista, const data::SqlStatement &consulta, const QList<ColunaLista> &colunas);
 
 // The list of a window (Grid1): one row a record, the whole row showing as
 // the current one; as many columns as `larguras` gives, sized so that

@@ -305,6 +305,27 @@ data::Value padrao_contem(const QString &filtro)
     return data::Value(u'%' + escapado + u'%');
 }
 
+void CondicoesPesquisa::contem(const QString &coluna, const QString &filtro)
+{
+    if (filtro.isEmpty())
+        return;
+    // The longest text a pattern can hold; a filter longer than that is
+    // longer than any column, so it finds nothing.
+    constexpr int PadraoMaximo = 8191;
+    const data::Value padrao = padrao_contem(filtro);
+    if (padrao.toString().size() > PadraoMaximo) {
+        condicoes << QStringLiteral("1 = 0");
+        return;
+    }
+    condicoes << QStringLiteral("%1 like cast(? as varchar(%2)) escape '\\'").arg(coluna).arg(PadraoMaximo);
+    valores << padrao;
+}
+
+QString CondicoesPesquisa::where() const
+{
+    return condicoes.isEmpty() ? QString() : QStringLiteral(" where ") + condicoes.join(QStringLiteral(" and "));
+}
+
 // The report routines.
 #include "FrmPrincipal.h"
 

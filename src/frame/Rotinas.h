@@ -11,6 +11,7 @@
 #include "data/DbError.h"
 #include "data/Value.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <stdexcept>
@@ -106,6 +107,22 @@ data::Value padrao_contem(const QString &filtro);
 
 // A message box with the information icon, OK and the program's title ("Informe o cliente!").
 void avisa(const QString &texto);
+
+// The conditions of a search window's query, every typed value bound.
+struct CondicoesPesquisa
+{
+    QStringList condicoes;
+    QList<data::Value> valores;
+
+    // A fixed condition of the window's own ("cliente.ncodigo > 1"), never typed text.
+    void fixa(const QString &condicao) { condicoes << condicao; }
+    // The text filter `filtro`, proper-cased, anywhere in `coluna`; an empty
+    // filter adds nothing, so every row is listed. The pattern is bound as a
+    // long text, so a filter as long as its column still finds it.
+    void contem(const QString &coluna, const QString &filtro);
+    // " where " and the conditions joined by "and"; empty when there are none.
+    QString where() const;
+};
 
 // Resets the main window's report control before a print-out: its setting 24
 // to 0, formulas 0 to 9 and the record selection empty, so that no report

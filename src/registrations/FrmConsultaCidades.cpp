@@ -33,9 +33,11 @@ void FrmConsultaCidades::criaFiltros(QWidget *janela, QBoxLayout *linha)
 
 data::SqlStatement FrmConsultaCidades::consulta()
 {
-    return data::SqlStatement("select ncodigo, cnome, cuf from cidade where cnome like ? escape '\\' "
-                              "order by ncodigo",
-                              {padrao_contem(Text1->text())});
+    CondicoesPesquisa condicoes;
+    condicoes.contem(QStringLiteral("cnome"), Text1->text());
+    return data::SqlStatement(QStringLiteral("select ncodigo, cnome, cuf from cidade") + condicoes.where()
+                                  + QStringLiteral(" order by ncodigo"),
+                              condicoes.valores);
 }
 
 void FrmConsultaCidades::abreCadastro(int codigo)

@@ -39,9 +39,11 @@ void FrmConsultaCondicaoPagto::criaFiltros(QWidget *janela, QBoxLayout *linha)
 
 data::SqlStatement FrmConsultaCondicaoPagto::consulta()
 {
-    return data::SqlStatement("select ncodigo, cdescricao from condicao_pagto where cdescricao like ? escape '\\' "
-                              "order by ncodigo",
-                              {padrao_contem(Text1->text())});
+    CondicoesPesquisa condicoes;
+    condicoes.contem(QStringLiteral("cdescricao"), Text1->text());
+    return data::SqlStatement(QStringLiteral("select ncodigo, cdescricao from condicao_pagto") + condicoes.where()
+                                  + QStringLiteral(" order by ncodigo"),
+                              condicoes.valores);
 }
 
 void FrmConsultaCondicaoPagto::abreCadastro(int codigo)

@@ -49,24 +49,27 @@ data::SqlStatement PesquisaPessoas::consulta()
 {
     // The table's name comes from the window's own configuration, never from what is typed.
     const QString t = m_tabela;
-    QString texto = QStringLiteral("select %1.ncodigo, %1.cfantasia, %1.cendereco, cidade.cnome, %1.cfone "
-                                   "from %1 join cidade on %1.ncidade = cidade.ncodigo where ")
-                        .arg(t);
+    // Only the rows with their city are listed. Written as an outer join with
+    // the city required, the engine walks the rows in key order and the list
+    // shows its first rows without sorting the whole table first.
+    const QString texto = QStringLiteral("select %1.ncodigo, %1.cfantasia, %1.cendereco, cidade.cnome, %1.cfone "
+                                         "from %1 left join cidade on %1.ncidade = cidade.ncodigo")
+                              .arg(t);
+    CondicoesPesquisa condicoes;
+    condicoes.fixa(QStringLiteral("cidade.ncodigo is not null"));
     if (!m_restricao.isEmpty())
-        texto += m_restricao + QStringLiteral(" and ");
+        condicoes.fixa(m_restricao);
     if (!Text4->text().isEmpty()) {
         bool ok = false;
         const qint64 codigo = Text4->text().toLongLong(&ok);
         // A code beyond every key finds nothing.
         const int chave = ok && codigo <= std::numeric_limits<int>::max() ? int(codigo) : 0;
-        return data::SqlStatement(texto + QStringLiteral("%1.ncodigo = ?").arg(t), {chave});
+        condicoes.fixa(QStringLiteral("%1.ncodigo = ?").arg(t));
+        return data::SqlStatement(texto + condicoes.where(), {chave});
     }
-    return data::SqlStatement(texto
-                                  + QStringLiteral("%1.cfantasia like ? escape '\\' "
-                                                   "and %1.cendereco like ? escape '\\' "
-                                                   "and cidade.cnome like ? escape '\\' "
-                                                   "order by %1.ncodigo")
-                                        .arg(t),
-                              {padrao_contem(Text3->text()), padrao_contem(Text1->text()),
-                               padrao_contem(Text2->text())});
+    condicoes.contem(QStringLiteral("%1.cfantasia").arg(t), Text3->text());
+    condicoes.contem(QStringLiteral("%1.cendereco").arg(t), Text1->text());
+    condicoes.contem(QStringLiteral("cidade.cnome"), Text2->text());
+    return data::SqlStatement(texto + condicoes.where() + QStringLiteral(" order by %1.ncodigo").arg(t),
+                              condicoes.valores);
 }
