@@ -57,8 +57,11 @@ void PesquisaDocumento::criaFiltros(QWidget *janela, QBoxLayout *linha)
 
 data::SqlStatement PesquisaDocumento::consulta()
 {
-    const QString todos = QStringLiteral("select %1 from %2,cliente where ncliente = cliente.ncodigo "
-                                         "and cliente.ncodigo <> 1")
+    // Only the documents of a client are listed. Written as an outer join with
+    // the client required, the engine walks the documents in key order and the
+    // list shows its first rows without sorting the whole table first.
+    const QString todos = QStringLiteral("select %1 from %2 left join cliente on %2.ncliente = cliente.ncodigo "
+                                         "where cliente.ncodigo is not null and cliente.ncodigo <> 1")
                               .arg(m_documento.colunas, m_tabela);
     const QString ordem = QStringLiteral(" order by %1.ncodigo").arg(m_tabela);
     if (ehNumero(Text1->text())) {
@@ -70,7 +73,7 @@ data::SqlStatement PesquisaDocumento::consulta()
     }
     int cliente = 0;
     if (filtroCliente->cliente(cliente))
-        return data::SqlStatement(todos + QStringLiteral(" and ncliente = ?") + ordem, {cliente});
+        return data::SqlStatement(todos + QStringLiteral(" and %1.ncliente = ?").arg(m_tabela) + ordem, {cliente});
     return data::SqlStatement(todos + ordem);
 }
 
