@@ -324,6 +324,7 @@ void FrmPrincipal::build(QWidget *window)
 
 void FrmPrincipal::formLoad()
 {
+    aguarda_conexao();
     rs.open(data::SqlStatement("select * from estabelecimento,cidade where ncidade = cidade.ncodigo"), conexao);
     if (rs.eof()) {
         rs.close();

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QStringDecoder>
+#include <future>
 
 using namespace forms;
 
@@ -25,6 +26,13 @@ QString &programFolderOverride()
 {
     static QString folder;
     return folder;
+}
+
+// The attachment under way while the main window is built.
+std::future<void> &conexaoPendente()
+{
+    static std::future<void> pendente;
+    return pendente;
 }
 
 struct StartupError
@@ -70,10 +78,11 @@ bool Main()
     QString failure;
     try {
         const QStringList fields = readConnectionFile();
-        conexao.open(fields[0], fields[1], fields[2]);
-        encerra_com_sinais_do_sistema(); // the database client set its own handlers at the attach
-        rs.close();
-        rs2.close();
+        // The attachment takes as long as building the main window: both run at
+        // once, and the window's load waits for the attachment before its query.
+        // The window is shown only after that, so a failed attach shows nothing.
+        conexaoPendente() = std::async(std::launch::async,
+                                       [fields] { conexao.open(fields[0], fields[1], fields[2]); });
         forms::instance<FrmPrincipal>().show();
         return true;
     } catch (const StartupError &e) {
@@ -82,6 +91,11 @@ bool Main()
         failure = e.text();
     } catch (const std::exception &e) {
         failure = QString::fromLocal8Bit(e.what());
+    }
+    // A failure while the attachment was still under way: it ends before anything is closed.
+    try {
+        aguarda_conexao();
+    } catch (...) {
     }
     // A signal ends the program while the box below waits, too.
     encerra_com_sinais_do_sistema();
@@ -99,6 +113,18 @@ bool Main()
         == msg::Answer::Yes)
         msg::box(failure, msg::Buttons::Ok, msg::Icon::Information, QString::fromUtf8(TituloAplicacao));
     return false;
+}
+
+void aguarda_conexao()
+{
+    std::future<void> &pendente = conexaoPendente();
+    if (!pendente.valid())
+        return;
+    std::future<void> attach = std::move(pendente);
+    attach.get();
+    encerra_com_sinais_do_sistema(); // the database client set its own handlers at the attach
+    rs.close();
+    rs2.close();
 }
 
 void encerra_programa()
