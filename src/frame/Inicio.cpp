@@ -78,11 +78,14 @@ bool Main()
     QString failure;
     try {
         const QStringList fields = readConnectionFile();
-        // The attachment takes as long as building the main window: both run at
-        // once, and the window's load waits for the attachment before its query.
-        // The window is shown only after that, so a failed attach shows nothing.
-        conexaoPendente() = std::async(std::launch::async,
-                                       [fields] { conexao.open(fields[0], fields[1], fields[2]); });
+        // The attachment and the reading of the shop's record take as long as
+        // building the main window: both run at once, and the window's load
+        // waits for them. The window is shown only after that, so a failed
+        // attach or a missing record shows nothing.
+        conexaoPendente() = std::async(std::launch::async, [fields] {
+            conexao.open(fields[0], fields[1], fields[2]);
+            FrmPrincipal::leEstabelecimento();
+        });
         forms::instance<FrmPrincipal>().show();
         return true;
     } catch (const StartupError &e) {
@@ -115,16 +118,18 @@ bool Main()
     return false;
 }
 
-void aguarda_conexao()
+bool aguarda_conexao()
 {
     std::future<void> &pendente = conexaoPendente();
     if (!pendente.valid())
-        return;
-    std::future<void> attach = std::move(pendente);
-    attach.get();
-    encerra_com_sinais_do_sistema(); // the database client set its own handlers at the attach
+        return false;
+    std::future<void> abertura = std::move(pendente);
+    // The database client sets its own signal handlers at the attach: ours come back, whatever its outcome.
+    struct Sinais { ~Sinais() { encerra_com_sinais_do_sistema(); } } sinais;
+    abertura.get();
     rs.close();
     rs2.close();
+    return true;
 }
 
 void encerra_programa()
