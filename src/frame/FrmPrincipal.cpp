@@ -322,19 +322,24 @@ void FrmPrincipal::build(QWidget *window)
     ligaMenus();
 }
 
-void FrmPrincipal::formLoad()
+void FrmPrincipal::leEstabelecimento()
 {
-    rs.open(data::SqlStatement("select * from estabelecimento,cidade where ncidade = cidade.ncodigo"), conexao);
-    if (rs.eof()) {
-        rs.close();
+    data::Recordset r;
+    r.open(data::SqlStatement("select * from estabelecimento,cidade where ncidade = cidade.ncodigo"), conexao);
+    if (r.eof())
         throw data::DbError(0, QStringLiteral("O cadastro do estabelecimento (código 1) e sua cidade "
                                               "não foram encontrados no banco de dados."));
-    }
-    rodape = rs.field(u"cfantasia").toString() + QStringLiteral(" - ") + rs.field(u"cendereco").toString()
-             + QStringLiteral(" - ") + rs.field(u"cnome").toString() + QStringLiteral("-Fone: ")
-             + rs.field(u"cfone").toString() + QStringLiteral(" - ") + rs.field(u"cemail").toString();
-    nome_empresa = rs.field(u"cfantasia").toString();
-    rs.close();
+    rodape = r.field(u"cfantasia").toString() + QStringLiteral(" - ") + r.field(u"cendereco").toString()
+             + QStringLiteral(" - ") + r.field(u"cnome").toString() + QStringLiteral("-Fone: ")
+             + r.field(u"cfone").toString() + QStringLiteral(" - ") + r.field(u"cemail").toString();
+    nome_empresa = r.field(u"cfantasia").toString();
+}
+
+void FrmPrincipal::formLoad()
+{
+    // Main() reads the record right after the attachment, while this window is built.
+    if (!aguarda_conexao())
+        leEstabelecimento();
     window()->setWindowTitle(CaptionAsDesigned + QStringLiteral(" - ") + nome_empresa);
 }
 

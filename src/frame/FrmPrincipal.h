@@ -25,6 +25,10 @@ public:
 
     static inline const QString CaptionAsDesigned = QStringLiteral("Mirvanta versão " MIRVANTA_VERSAO);
 
+    // Reads the shop's record and its city into nome_empresa and rodape; a
+    // start-up failure when there is none. Runs on any thread.
+    static void leEstabelecimento();
+
     // The action of a toolbar button, by its index (1 to 10; separators do nothing).
     void Toolbar1_ButtonClick(int index);
 

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QStringDecoder>
+#include <future>
 
 using namespace forms;
 
@@ -25,6 +26,13 @@ QString &programFolderOverride()
 {
     static QString folder;
     return folder;
+}
+
+// The attachment under way while the main window is built.
+std::future<void> &conexaoPendente()
+{
+    static std::future<void> pendente;
+    return pendente;
 }
 
 struct StartupError
@@ -70,10 +78,14 @@ bool Main()
     QString failure;
     try {
         const QStringList fields = readConnectionFile();
-        conexao.open(fields[0], fields[1], fields[2]);
-        encerra_com_sinais_do_sistema(); // the database client set its own handlers at the attach
-        rs.close();
-        rs2.close();
+        // The attachment and the reading of the shop's record take as long as
+        // building the main window: both run at once, and the window's load
+        // waits for them. The window is shown only after that, so a failed
+        // attach or a missing record shows nothing.
+        conexaoPendente() = std::async(std::launch::async, [fields] {
+            conexao.open(fields[0], fields[1], fields[2]);
+            FrmPrincipal::leEstabelecimento();
+        });
         forms::instance<FrmPrincipal>().show();
         return true;
     } catch (const StartupError &e) {
@@ -82,6 +94,11 @@ bool Main()
         failure = e.text();
     } catch (const std::exception &e) {
         failure = QString::fromLocal8Bit(e.what());
+    }
+    // A failure while the attachment was still under way: it ends before anything is closed.
+    try {
+        aguarda_conexao();
+    } catch (...) {
     }
     // A signal ends the program while the box below waits, too.
     encerra_com_sinais_do_sistema();
@@ -99,6 +116,20 @@ bool Main()
         == msg::Answer::Yes)
         msg::box(failure, msg::Buttons::Ok, msg::Icon::Information, QString::fromUtf8(TituloAplicacao));
     return false;
+}
+
+bool aguarda_conexao()
+{
+    std::future<void> &pendente = conexaoPendente();
+    if (!pendente.valid())
+        return false;
+    std::future<void> abertura = std::move(pendente);
+    // The database client sets its own signal handlers at the attach: ours come back, whatever its outcome.
+    struct Sinais { ~Sinais() { encerra_com_sinais_do_sistema(); } } sinais;
+    abertura.get();
+    rs.close();
+    rs2.close();
+    return true;
 }
 
 void encerra_programa()
