@@ -21,9 +21,14 @@ QStringList formas_pagamento()
             QStringLiteral("Cartão de débito"), QStringLiteral("Outros")};
 }
 
-QString dinheiro(const data::Recordset &registro, const char16_t *coluna)
+QString dinheiro(const data::Value &valor)
 {
-    return regional::currency(registro.field(coluna).toDecimal());
+    return regional::currency(valor.toDecimal());
+}
+
+QString data_curta(const data::Value &valor)
+{
+    return regional::shortDate(valor.toDate());
 }
 
 void destaca(QLineEdit *caixa)
