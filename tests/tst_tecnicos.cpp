@@ -149,10 +149,7 @@ void TestTecnicos::newTechnicianShowsAPreviewAndWritesNothing()
 
 void TestTecnicos::leavingWritesNothing_data()
 {
-    QTest::addColumn<QString>("how");
-    QTest::newRow("Sair") << QStringLiteral("sair");
-    QTest::newRow("Esc") << QStringLiteral("esc");
-    QTest::newRow("close box") << QStringLiteral("close");
+    testing::casos_saida();
 }
 
 void TestTecnicos::leavingWritesNothing()
@@ -162,13 +159,9 @@ void TestTecnicos::leavingWritesNothing()
     const int antes = geradorTecnicos();
     abre(true);
     preenche("Text1", QStringLiteral("abandonado"));
-    if (how == QLatin1String("sair"))
-        QTest::mouseClick(ctl<QPushButton>("CmdSair"), Qt::LeftButton);
-    else if (how == QLatin1String("esc"))
-        QTest::keyClick(ctl("Text1"), Qt::Key_Escape);
-    else
-        form().window()->close();
-    QTRY_VERIFY(!form().isLoaded());
+    testing::sai_do_cadastro(form(), how, ctl("Text1"));
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(conta(QStringLiteral("select count(*) from tecnico")), 0);
     QCOMPARE(geradorTecnicos(), antes);
     QVERIFY_BOXES(boxes);
