@@ -692,16 +692,7 @@ void TestEntradaEquipamento::mainWindowOpensANewIntake_data()
 void TestEntradaEquipamento::mainWindowOpensANewIntake()
 {
     QFETCH(QString, item);
-    BoxScript boxes;
-    NovoPeloPrincipal visto;
-    abre_pelo_principal(item, entrada(), QStringLiteral("entrada_equipamento"), visto);
-    if (QTest::currentTestFailed())
-        return;
-    QCOMPARE(visto.abertas, QStringList{QStringLiteral("FrmEntradaEquipamento")});
-    QVERIFY(visto.novo);
-    QCOMPARE(visto.provisorios, 1);
-    QCOMPARE(conta(QStringLiteral("select count(*) from entrada_equipamento")), 0);
-    QVERIFY_BOXES(boxes);
+    abre_novo_pelo_principal(item, entrada(), QStringLiteral("entrada_equipamento"));
 }
 
 QTEST_MAIN(TestEntradaEquipamento)

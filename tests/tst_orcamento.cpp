@@ -877,16 +877,7 @@ void TestOrcamento::mainWindowOpensANewQuote_data()
 void TestOrcamento::mainWindowOpensANewQuote()
 {
     QFETCH(QString, item);
-    BoxScript boxes;
-    NovoPeloPrincipal visto;
-    abre_pelo_principal(item, orcamento(), QStringLiteral("orcamento"), visto);
-    if (QTest::currentTestFailed())
-        return;
-    QCOMPARE(visto.abertas, QStringList{QStringLiteral("FrmOrcamento")});
-    QVERIFY(visto.novo);
-    QCOMPARE(visto.provisorios, 1);
-    QCOMPARE(conta(QStringLiteral("select count(*) from orcamento")), 0);
-    QVERIFY_BOXES(boxes);
+    abre_novo_pelo_principal(item, orcamento(), QStringLiteral("orcamento"));
 }
 
 QTEST_MAIN(TestOrcamento)

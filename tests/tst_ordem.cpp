@@ -951,17 +951,7 @@ void TestOrdem::mainWindowOpensANewOrder_data()
 void TestOrdem::mainWindowOpensANewOrder()
 {
     QFETCH(QString, item);
-    BoxScript boxes;
-    NovoPeloPrincipal visto;
-    abre_pelo_principal(item, ordem(), QStringLiteral("ordem"), visto);
-    if (QTest::currentTestFailed())
-        return;
-    QCOMPARE(visto.abertas, QStringList{QStringLiteral("FrmOrdem")});
-    QVERIFY(visto.novo);
-    QCOMPARE(visto.provisorios, 1);
-    // Closed at once, it leaves nothing behind.
-    QCOMPARE(conta(QStringLiteral("select count(*) from ordem")), 0);
-    QVERIFY_BOXES(boxes);
+    abre_novo_pelo_principal(item, ordem(), QStringLiteral("ordem"));
 }
 
 QTEST_MAIN(TestOrdem)

@@ -54,35 +54,37 @@ inline void casos_codigo_cliente()
     QTest::newRow("empty") << "" << "" << false;
 }
 
-// What a main window's item opened for a new document.
-struct NovoPeloPrincipal
-{
-    QStringList abertas;  // the modal windows that opened, in order
-    bool novo = false;    // the document window was in its new-document mode
-    int provisorios = -1; // rows of the document's table owned by the reserved client 1 meanwhile
-};
-
 // Shows the main window and triggers its menu item or toolbar button `item`,
 // which must be there and enabled, with `janela` left set for a stored
-// document beforehand; the document window (its objectName is its class
-// name) is closed as soon as it is seen. `tabela` is the document's table.
+// document beforehand. The document window (its objectName is its class name)
+// must open alone, in its new-document mode, with one placeholder row of the
+// reserved client 1 in `tabela` (the document's table); closed at once, it
+// leaves no row behind, and no box is shown.
 template<class T>
-void abre_pelo_principal(const QString &item, T &janela, const QString &tabela, NovoPeloPrincipal &visto)
+void abre_novo_pelo_principal(const QString &item, T &janela, const QString &tabela)
 {
+    BoxScript boxes;
     FrmPrincipal &principal = forms::instance<FrmPrincipal>();
     principal.show();
     QAction *acao = principal.window()->findChild<QAction *>(item);
     QVERIFY(acao);
     QVERIFY(acao->isEnabled());
     janela.binclusao = false;
+    const QString nome = QString::fromLatin1(T::staticMetaObject.className());
+    bool novo = false;
+    int provisorios = -1;
     RoteiroJanelas roteiro;
-    roteiro.quando(QString::fromLatin1(T::staticMetaObject.className()), [&](QWidget *aberta) {
-        visto.novo = janela.binclusao;
-        visto.provisorios = conta(QStringLiteral("select count(*) from %1 where ncliente = 1").arg(tabela));
+    roteiro.quando(nome, [&](QWidget *aberta) {
+        novo = janela.binclusao;
+        provisorios = conta(QStringLiteral("select count(*) from %1 where ncliente = 1").arg(tabela));
         aberta->close();
     });
     roteiro.executa([acao] { acao->trigger(); });
-    visto.abertas = roteiro.abertas();
+    QCOMPARE(roteiro.abertas(), QStringList{nome});
+    QVERIFY(novo);
+    QCOMPARE(provisorios, 1);
+    QCOMPARE(conta(QStringLiteral("select count(*) from %1").arg(tabela)), 0);
+    QVERIFY_BOXES(boxes);
 }
 
 } // namespace testing
