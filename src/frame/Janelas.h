@@ -94,6 +94,11 @@ struct ColunaLista
     std::function<QString(const data::Value &)> formato = {}; // default: the value as text
 };
 
+// How a list column shows an amount: as money ("R$ 1.234,50").
+QString formato_moeda(const data::Value &valor);
+// How a list column shows a date or a moment: its day ("05/03/2013").
+QString formato_data(const data::Value &valor);
+
 // Empties every cell of the list (the rows stay) and writes the headings,
 // widths and alignments of `colunas` into it.
 void configura_lista(forms::Grid *lista, const QList<ColunaLista> &colunas);

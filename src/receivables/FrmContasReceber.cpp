@@ -30,13 +30,13 @@ JanelaContas::Configuracao configuracao()
     c.colunas = {
         C{QStringLiteral("Codigo da conta"), 0, esquerda, QStringLiteral("codigo_conta")},
         C{QStringLiteral("Cliente"), 2800, esquerda, QStringLiteral("nome_cliente")},
-        C{QStringLiteral("Vencimento"), 1200, Qt::AlignCenter, QStringLiteral("vencimento"), data_curta},
-        C{QStringLiteral("Valor original"), 1500, Qt::AlignCenter, QStringLiteral("valor_parcela"), dinheiro},
+        C{QStringLiteral("Vencimento"), 1200, Qt::AlignCenter, QStringLiteral("vencimento"), formato_data},
+        C{QStringLiteral("Valor original"), 1500, Qt::AlignCenter, QStringLiteral("valor_parcela"), formato_moeda},
         // The instalment's key is its document number.
         C{QStringLiteral("Numero docto"), 1300, Qt::AlignCenter, QStringLiteral("codigo_conta")},
         C{QStringLiteral("Parcela"), 850, Qt::AlignCenter, QStringLiteral("parcela")},
-        C{QStringLiteral("Valor pago"), 1500, Qt::AlignCenter, QStringLiteral("valor_pago"), dinheiro},
-        C{QStringLiteral("Total"), 1500, Qt::AlignCenter, QStringLiteral("aberto"), dinheiro},
+        C{QStringLiteral("Valor pago"), 1500, Qt::AlignCenter, QStringLiteral("valor_pago"), formato_moeda},
+        C{QStringLiteral("Total"), 1500, Qt::AlignCenter, QStringLiteral("aberto"), formato_moeda},
     };
     c.colunaTotal = 7;
     c.linhasMinimas = 15;

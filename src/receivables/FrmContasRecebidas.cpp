@@ -28,13 +28,13 @@ JanelaContas::Configuracao configuracao()
         C{QStringLiteral("Codigo do cliente"), 0, esquerda, QStringLiteral("codigo_cliente")},
         C{QStringLiteral("Cliente"), 3200, esquerda, QStringLiteral("nome_cliente")},
         // Wide enough for a whole date in the program's font, as in the open list.
-        C{QStringLiteral("Vencimento"), 1200, Qt::AlignCenter, QStringLiteral("vencimento"), data_curta},
-        C{QStringLiteral("Valor original"), 1230, Qt::AlignCenter, QStringLiteral("valor_parcela"), dinheiro},
+        C{QStringLiteral("Vencimento"), 1200, Qt::AlignCenter, QStringLiteral("vencimento"), formato_data},
+        C{QStringLiteral("Valor original"), 1230, Qt::AlignCenter, QStringLiteral("valor_parcela"), formato_moeda},
         C{QStringLiteral("Numero docto"), 1330, Qt::AlignCenter, QStringLiteral("codigo_conta")},
         C{QStringLiteral("Parcela"), 800, Qt::AlignCenter, QStringLiteral("parcela")},
-        C{QStringLiteral("Valor pago"), 1500, Qt::AlignCenter, QStringLiteral("total"), dinheiro},
+        C{QStringLiteral("Valor pago"), 1500, Qt::AlignCenter, QStringLiteral("total"), formato_moeda},
         C{QStringLiteral("Liquidação"), 1500, Qt::AlignCenter, QStringLiteral("data_baixa"),
-          [](const data::Value &v) { return regional::shortDate(v.toDateTime().date()); }},
+          formato_data},
         C{QStringLiteral("Codigo da compra ou da entrada"), 0, esquerda, QStringLiteral("codigo_entrada")},
     };
     c.colunaTotal = 7;

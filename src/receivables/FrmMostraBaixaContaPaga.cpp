@@ -30,10 +30,10 @@ QList<ColunaLista> colunas()
     return {
         {QString(), 0, Qt::AlignCenter, QStringLiteral("ncodigo")},
         {QStringLiteral("Data da baixa"), 1500, Qt::AlignCenter, QStringLiteral("ddata_baixa"),
-         [](const data::Value &v) { return regional::shortDate(v.toDateTime().date()); }},
-        {QStringLiteral("Descontos"), 1000, Qt::AlignCenter, QStringLiteral("ndesconto"), dinheiro},
-        {QStringLiteral("Acréscimos"), 1100, Qt::AlignCenter, QStringLiteral("nacrescimo"), dinheiro},
-        {QStringLiteral("Valor da baixa"), 1500, Qt::AlignCenter, QStringLiteral("nvalor_baixa"), dinheiro},
+         formato_data},
+        {QStringLiteral("Descontos"), 1000, Qt::AlignCenter, QStringLiteral("ndesconto"), formato_moeda},
+        {QStringLiteral("Acréscimos"), 1100, Qt::AlignCenter, QStringLiteral("nacrescimo"), formato_moeda},
+        {QStringLiteral("Valor da baixa"), 1500, Qt::AlignCenter, QStringLiteral("nvalor_baixa"), formato_moeda},
         {QStringLiteral("Tipo da baixa"), 1500, Qt::AlignCenter, QStringLiteral("ctipo_baixa"),
          [](const data::Value &v) {
              return v.toString() == BaixaParcial ? QStringLiteral("Parcial") : QStringLiteral("Integral");

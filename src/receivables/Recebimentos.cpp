@@ -21,16 +21,6 @@ QStringList formas_pagamento()
             QStringLiteral("Cartão de débito"), QStringLiteral("Outros")};
 }
 
-QString dinheiro(const data::Value &valor)
-{
-    return regional::currency(valor.toDecimal());
-}
-
-QString data_curta(const data::Value &valor)
-{
-    return regional::shortDate(valor.toDate());
-}
-
 void destaca(QLineEdit *caixa)
 {
     QPalette cores = caixa->palette();

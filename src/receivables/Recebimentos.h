@@ -12,7 +12,6 @@
 
 namespace data {
 class Recordset;
-class Value;
 }
 
 namespace forms {
@@ -25,12 +24,6 @@ class QWidget;
 
 // The forms of payment, in the order of their stored position (0 to 4).
 QStringList formas_pagamento();
-
-// An amount of the database as money ("R$ 1.234,50"), as a list shows it.
-QString dinheiro(const data::Value &valor);
-
-// A date of the database as a list shows it ("05/03/2013").
-QString data_curta(const data::Value &valor);
 
 // A box that shows an amount to be seen at once: yellow background, bold.
 void destaca(QLineEdit *caixa);
