@@ -82,23 +82,16 @@ QStringList nomesGravados(int tipo)
 
 } // namespace
 
-class TestEquipamentos : public QObject
+class TestEquipamentos : public testing::ProgramTest
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { testing::initProgramEnvironment(); }
-    void init()
-    {
-        m_db = std::make_unique<testing::FreshDatabase>();
-        m_db->connectProgram();
-    }
     void cleanup()
     {
         form().binclusao = false;
         form().unload();
         lista().unload();
-        conexao.close();
-        m_db.reset();
+        ProgramTest::cleanup();
     }
 
     void openingInsertsTheNewTypesRow();
@@ -123,7 +116,6 @@ private slots:
     void listDeleteOfATypeInUseIsRefused();
 
 private:
-    std::unique_ptr<testing::FreshDatabase> m_db;
 };
 
 void TestEquipamentos::openingInsertsTheNewTypesRow()

@@ -201,15 +201,13 @@ int ordens() { return conta(QStringLiteral("select count(*) from ordem")); }
 
 } // namespace
 
-class TestOrcamento : public QObject
+class TestOrcamento : public testing::ProgramTest
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { initProgramEnvironment(); }
     void init()
     {
-        m_db = std::make_unique<FreshDatabase>();
-        m_db->connectProgram();
+        ProgramTest::init();
         m_cadastro = Cadastro();
         m_cadastro.cria();
     }
@@ -222,8 +220,7 @@ private slots:
         orcamento().unload();
         forms::instance<FrmPrincipal>().unload();
         forms::msg::setResponder({});
-        conexao.close();
-        m_db.reset();
+        ProgramTest::cleanup();
     }
 
     void openingANewQuote();
@@ -256,7 +253,6 @@ private slots:
     void mainWindowOpensANewQuote();
 
 private:
-    std::unique_ptr<FreshDatabase> m_db;
     Cadastro m_cadastro;
 };
 

@@ -82,23 +82,16 @@ void itemDeOrdem(int tecnico)
 
 } // namespace
 
-class TestTecnicos : public QObject
+class TestTecnicos : public testing::ProgramTest
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { testing::initProgramEnvironment(); }
-    void init()
-    {
-        m_db = std::make_unique<testing::FreshDatabase>();
-        m_db->connectProgram();
-    }
     void cleanup()
     {
         form().unload();
         busca().unload();
         forms::instance<FrmCadCidades>().unload();
-        conexao.close();
-        m_db.reset();
+        ProgramTest::cleanup();
     }
 
     void newTechnicianShowsAPreviewAndWritesNothing();
@@ -124,7 +117,6 @@ private slots:
     void deletingAskedAndConfirmed();
 
 private:
-    std::unique_ptr<testing::FreshDatabase> m_db;
 };
 
 void TestTecnicos::newTechnicianShowsAPreviewAndWritesNothing()
