@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 namespace testing {
@@ -84,6 +85,33 @@ void abre_novo_pelo_principal(const QString &item, T &janela, const QString &tab
     QVERIFY(novo);
     QCOMPARE(provisorios, 1);
     QCOMPARE(conta(QStringLiteral("select count(*) from %1").arg(tabela)), 0);
+    QVERIFY_BOXES(boxes);
+}
+
+// The keys of a document search's filters, the document's code Text1 and the
+// client code Text4: digits only, Enter moves on, F5 goes to the client's
+// "..." (Command3), and a client code on file nowhere is refused with the
+// focus kept in the box.
+inline void confere_teclas_dos_filtros(forms::Form &busca)
+{
+    BoxScript boxes;
+    boxes.expect(QStringLiteral("Registro não localizado!"));
+    mostra(busca);
+    QLineEdit *documento = ctl(busca, "Text1");
+    QLineEdit *cliente = ctl(busca, "Text4");
+    // Digits only in both filters.
+    digita(documento, QStringLiteral("1a'2"));
+    QCOMPARE(documento->text(), QStringLiteral("12"));
+    // Enter moves on; F5 goes to the client's "...".
+    QTest::keyClick(documento, Qt::Key_Return);
+    QCOMPARE(foco(), cliente);
+    QTest::keyClick(cliente, Qt::Key_F5);
+    QCOMPARE(foco(), static_cast<QWidget *>(ctl<QPushButton>(busca, "Command3")));
+    // A client code on file nowhere: the message, and the focus stays.
+    preenche(busca, "Text4", QStringLiteral("999"));
+    QTest::keyClick(cliente, Qt::Key_Tab);
+    QTRY_COMPARE(foco(), cliente);
+    QCOMPARE(ctl(busca, "Text8")->text(), QString());
     QVERIFY_BOXES(boxes);
 }
 
