@@ -316,3 +316,11 @@ QString formato_data(const data::Value &valor)
 {
     return regional::shortDate(valor.toDate());
 }
+
+forms::Grid *cria_lista(QWidget *janela, const QList<ColunaLista> &colunas, int linhas)
+{
+    QList<int> larguras;
+    for (const ColunaLista &c : colunas)
+        larguras << c.largura;
+    return cria_lista(janela, larguras, linhas);
+}

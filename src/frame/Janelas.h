@@ -115,6 +115,8 @@ bool preenche_lista(forms::Grid *lista, const data::SqlStatement &consulta, cons
 // columns of these widths (twips) and `linhas` rows, the heading row
 // included, show whole without scrolling; never fewer rows than `linhas`.
 forms::Grid *cria_lista(QWidget *janela, const QList<int> &larguras, int linhas);
+// The same, sized for the widths of `colunas`.
+forms::Grid *cria_lista(QWidget *janela, const QList<ColunaLista> &colunas, int linhas);
 
 // The bottom of a registration window: a sunken line across the body, then
 // "&Gravar" (CmdOk) at the left and "&Sair" (CmdSair) at the right. Returns the

@@ -58,10 +58,7 @@ void FrmMostraBaixaContaPaga::build(QWidget *window)
     auto *corpo = cria_moldura(window, QStringLiteral("Baixas"), QStringLiteral("view-list-details"),
                                QStyle::SP_FileDialogListView, 8);
 
-    QList<int> larguras;
-    for (const ColunaLista &c : colunas())
-        larguras << c.largura;
-    Grid1 = cria_lista(window, larguras, LinhasMinimas);
+    Grid1 = cria_lista(window, colunas(), LinhasMinimas);
     corpo->addWidget(Grid1);
 
     // The names of the forms of payment, by their stored position.

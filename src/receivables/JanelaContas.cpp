@@ -110,10 +110,7 @@ void JanelaContas::build(QWidget *window)
     periodo->addWidget(Command1);
     corpo->addLayout(periodo);
 
-    QList<int> larguras;
-    for (const Coluna &c : m_cfg.colunas)
-        larguras << c.largura;
-    Grid1 = cria_lista(window, larguras, m_cfg.linhasMinimas);
+    Grid1 = cria_lista(window, m_cfg.colunas, m_cfg.linhasMinimas);
     corpo->addWidget(Grid1);
 
     // The count and the total, under the list at its right.
