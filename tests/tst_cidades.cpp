@@ -120,10 +120,7 @@ void TestCidades::requiredFields()
 
 void TestCidades::leavingWritesNothing_data()
 {
-    QTest::addColumn<QString>("how");
-    QTest::newRow("Sair") << QStringLiteral("sair");
-    QTest::newRow("Esc") << QStringLiteral("esc");
-    QTest::newRow("close box") << QStringLiteral("close");
+    testing::casos_saida();
 }
 
 void TestCidades::leavingWritesNothing()
@@ -135,13 +132,9 @@ void TestCidades::leavingWritesNothing()
     mostra(cadastro());
     preenche(cadastro(), "Text1", QStringLiteral("Jundiaí"));
     preenche(cadastro(), "Text2", QStringLiteral("SP"));
-    if (how == QLatin1String("sair"))
-        QTest::mouseClick(ctl<QPushButton>(cadastro(), "CmdSair"), Qt::LeftButton);
-    else if (how == QLatin1String("esc"))
-        QTest::keyClick(foco(), Qt::Key_Escape);
-    else
-        cadastro().window()->close();
-    QTRY_VERIFY(!cadastro().isLoaded());
+    sai_do_cadastro(cadastro(), how, foco());
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(conta(QStringLiteral("select count(*) from cidade where cnome = 'Jundiaí'")), 0);
     QCOMPARE(gerador(conexao), antes);
     QVERIFY_BOXES(boxes);

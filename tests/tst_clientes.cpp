@@ -103,10 +103,7 @@ void TestClientes::openingInsertsTheNewClientsRow()
 
 void TestClientes::everyWayOutDeletesTheNewClientsRow_data()
 {
-    QTest::addColumn<QString>("how");
-    QTest::newRow("Sair") << QStringLiteral("sair");
-    QTest::newRow("Esc") << QStringLiteral("esc");
-    QTest::newRow("close box") << QStringLiteral("close");
+    testing::casos_saida();
 }
 
 void TestClientes::everyWayOutDeletesTheNewClientsRow()
@@ -116,13 +113,9 @@ void TestClientes::everyWayOutDeletesTheNewClientsRow()
     abre(true);
     const int codigo = ctl("Text11")->text().toInt();
     preenche("Text1", QStringLiteral("abandonado"));
-    if (how == QLatin1String("sair"))
-        QTest::mouseClick(ctl<QPushButton>("CmdSair"), Qt::LeftButton);
-    else if (how == QLatin1String("esc"))
-        QTest::keyClick(ctl("Text1"), Qt::Key_Escape);
-    else
-        form().window()->close();
-    QTRY_VERIFY(!form().isLoaded());
+    testing::sai_do_cadastro(form(), how, ctl("Text1"));
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(conta(QStringLiteral("select count(*) from cliente where ncodigo = ?"), {codigo}), 0);
     QCOMPARE(geradorClientes(), codigo); // not set back
     abre(true);

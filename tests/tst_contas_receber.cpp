@@ -144,6 +144,7 @@ private slots:
     void doubleClickOpensTheSettlementWithTheOpenAmount();
     void keysMoveThroughTheFilters();
     void failedListIsReportedAndTheWindowStays();
+    void totalAddsTheAmountsAsTheListShowsThem();
 
 private:
     int m_maria = 0, m_joao = 0, m_maria1 = 0, m_maria2 = 0, m_joao1 = 0, m_reservado = 0, m_paga = 0;
@@ -550,6 +551,31 @@ void TestContasReceber::failedListIsReportedAndTheWindowStays()
     banco().connectProgram();
     mostrar();
     QCOMPARE(listados(grade()).size(), 4);
+}
+
+void TestContasReceber::totalAddsTheAmountsAsTheListShowsThem()
+{
+    // Amounts stored to a tenth of a cent: each row shows its amount to the
+    // cent, and "Total:" adds up what the rows show.
+    const int cliente = insereCliente(QStringLiteral("Centavos Ltda"));
+    const int ordemDele = insereOrdem(cliente);
+    insereParcela(ordemDele, QStringLiteral("1/3"), "10.005", QDate(2013, 5, 10));
+    insereParcela(ordemDele, QStringLiteral("2/3"), "10.005", QDate(2013, 6, 10));
+    const int terceira = insereParcela(ordemDele, QStringLiteral("3/3"), "10.009", QDate(2013, 7, 10));
+    insereBaixa(terceira, "10.005", "P", QDateTime(QDate(2013, 5, 1), QTime(9, 0)));
+    testing::BoxScript boxes;
+    mostra(form());
+    escolhe(PorCliente);
+    preenche(form(), "Text10", QString::number(cliente));
+    mostrar();
+    QVERIFY_BOXES(boxes);
+    QCOMPARE(listados(grade()).size(), 3);
+    QCOMPARE(grade()->textMatrix(1, 7), QStringLiteral("R$ 10,01"));
+    QCOMPARE(grade()->textMatrix(2, 7), QStringLiteral("R$ 10,01"));
+    QCOMPARE(grade()->textMatrix(3, 6), QStringLiteral("R$ 10,01"));
+    QCOMPARE(grade()->textMatrix(3, 7), QStringLiteral("R$ 0,00"));
+    QCOMPARE(ctl("Text2")->text(), QStringLiteral("3"));
+    QCOMPARE(ctl("Text1")->text(), QStringLiteral("R$ 20,02"));
 }
 
 QTEST_MAIN(TestContasReceber)

@@ -4,6 +4,7 @@
 // and the receipt question after the window is prepared, the ways out, a save
 // the database refuses, and the receipt itself read back from its PDF.
 
+#include "Documentos.h"
 #include "RoteiroJanelas.h"
 #include "TestSupport.h"
 #include "forms/Grid.h"
@@ -71,24 +72,9 @@ int insereItem(int entradaDele, const QString &equipamento, const QString &probl
                   {entradaDele, equipamento, problema});
 }
 
-void abreNovo()
-{
-    entrada().binclusao = true;
-    mostra(entrada());
-}
-
-void abreExistente(int chave)
-{
-    entrada().binclusao = false;
-    entrada().nCodigoEntrada = chave;
-    mostra(entrada());
-}
-
-void defineCliente(int cliente)
-{
-    preenche(entrada(), "Text4", QString::number(cliente));
-    QTest::keyClick(caixa("Text4"), Qt::Key_Tab);
-}
+void abreNovo() { abre_documento_novo(entrada()); }
+void abreExistente(int chave) { abre_documento(entrada(), &FrmEntradaEquipamento::nCodigoEntrada, chave); }
+void defineCliente(int cliente) { define_cliente(entrada(), cliente); }
 
 // One item from the keyboard: the equipment, Enter, the problem, Enter.
 void digitaItem(const QString &equipamento, const QString &problema)
@@ -243,13 +229,7 @@ void TestEntradaEquipamento::existingIntakeIsShown()
 
 void TestEntradaEquipamento::clientCode_data()
 {
-    QTest::addColumn<QString>("codigo");
-    QTest::addColumn<QString>("nome");
-    QTest::addColumn<bool>("recusado");
-    QTest::newRow("a client") << "ze" << "Oficina do Zé" << false;
-    QTest::newRow("client 1, the placeholder owner") << "1" << "" << true;
-    QTest::newRow("no such client") << "999" << "" << true;
-    QTest::newRow("empty") << "" << "" << false;
+    casos_codigo_cliente();
 }
 
 void TestEntradaEquipamento::clientCode()
@@ -712,27 +692,7 @@ void TestEntradaEquipamento::mainWindowOpensANewIntake_data()
 void TestEntradaEquipamento::mainWindowOpensANewIntake()
 {
     QFETCH(QString, item);
-    BoxScript boxes;
-    FrmPrincipal &principal = forms::instance<FrmPrincipal>();
-    principal.show();
-    QAction *acao = principal.window()->findChild<QAction *>(item);
-    QVERIFY(acao);
-    QVERIFY(acao->isEnabled());
-    entrada().binclusao = false;
-    bool novo = false;
-    int placeholders = -1;
-    RoteiroJanelas roteiro;
-    roteiro.quando(QStringLiteral("FrmEntradaEquipamento"), [&](QWidget *janela) {
-        novo = entrada().binclusao;
-        placeholders = conta(QStringLiteral("select count(*) from entrada_equipamento where ncliente = 1"));
-        janela->close();
-    });
-    roteiro.executa([acao] { acao->trigger(); });
-    QCOMPARE(roteiro.abertas(), QStringList{QStringLiteral("FrmEntradaEquipamento")});
-    QVERIFY(novo);
-    QCOMPARE(placeholders, 1);
-    QCOMPARE(conta(QStringLiteral("select count(*) from entrada_equipamento")), 0);
-    QVERIFY_BOXES(boxes);
+    abre_novo_pelo_principal(item, entrada(), QStringLiteral("entrada_equipamento"));
 }
 
 QTEST_MAIN(TestEntradaEquipamento)

@@ -134,24 +134,17 @@ void grava()
 
 } // namespace
 
-class TestEquipamentoCliente : public QObject
+class TestEquipamentoCliente : public testing::ProgramTest
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { testing::initProgramEnvironment(); }
-    void init()
-    {
-        m_db = std::make_unique<testing::FreshDatabase>();
-        m_db->connectProgram();
-    }
     void cleanup()
     {
         editor().unload();
         maquinas().unload();
         cliente().binclusao = false;
         cliente().unload();
-        conexao.close();
-        m_db.reset();
+        ProgramTest::cleanup();
     }
 
     void clientWindowOpensItsMachines_data();
@@ -180,7 +173,6 @@ private slots:
     void aMachineThatIsGoneIsNotOpened();
 
 private:
-    std::unique_ptr<testing::FreshDatabase> m_db;
 };
 
 // ---------------------------------------------------------------- the list

@@ -82,23 +82,16 @@ QStringList nomesGravados(int tipo)
 
 } // namespace
 
-class TestEquipamentos : public QObject
+class TestEquipamentos : public testing::ProgramTest
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { testing::initProgramEnvironment(); }
-    void init()
-    {
-        m_db = std::make_unique<testing::FreshDatabase>();
-        m_db->connectProgram();
-    }
     void cleanup()
     {
         form().binclusao = false;
         form().unload();
         lista().unload();
-        conexao.close();
-        m_db.reset();
+        ProgramTest::cleanup();
     }
 
     void openingInsertsTheNewTypesRow();
@@ -123,7 +116,6 @@ private slots:
     void listDeleteOfATypeInUseIsRefused();
 
 private:
-    std::unique_ptr<testing::FreshDatabase> m_db;
 };
 
 void TestEquipamentos::openingInsertsTheNewTypesRow()
@@ -149,10 +141,7 @@ void TestEquipamentos::openingInsertsTheNewTypesRow()
 
 void TestEquipamentos::everyWayOutDeletesTheNewTypesRow_data()
 {
-    QTest::addColumn<QString>("how");
-    QTest::newRow("Sair") << QStringLiteral("sair");
-    QTest::newRow("Esc") << QStringLiteral("esc");
-    QTest::newRow("close box") << QStringLiteral("close");
+    testing::casos_saida();
 }
 
 void TestEquipamentos::everyWayOutDeletesTheNewTypesRow()
@@ -165,13 +154,9 @@ void TestEquipamentos::everyWayOutDeletesTheNewTypesRow()
     digita(ctl("Text1"), QStringLiteral("abandonado"));
     botaoDaLista(1); // a property of the new type, written under its key at once
     QCOMPARE(nomesGravados(codigo), QStringList{"Cor"});
-    if (how == QLatin1String("sair"))
-        QTest::mouseClick(ctl<QPushButton>("CmdSair"), Qt::LeftButton);
-    else if (how == QLatin1String("esc"))
-        QTest::keyClick(ctl("Text1"), Qt::Key_Escape);
-    else
-        form().window()->close();
-    QTRY_VERIFY(!form().isLoaded());
+    testing::sai_do_cadastro(form(), how, ctl("Text1"));
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(conta(QStringLiteral("select count(*) from equipamento")), 0);
     QCOMPARE(conta(QStringLiteral("select count(*) from propriedade")), 0);
     QCOMPARE(geradorTipos(), codigo); // never set back

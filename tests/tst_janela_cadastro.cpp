@@ -178,16 +178,10 @@ void respondeConsulta(QObject *contexto, int codigo, bool aceita, QString &abert
 
 } // namespace
 
-class TestJanelaCadastro : public QObject
+class TestJanelaCadastro : public testing::ProgramTest
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { testing::initProgramEnvironment(); }
-    void init()
-    {
-        m_db = std::make_unique<testing::FreshDatabase>();
-        m_db->connectProgram();
-    }
     void cleanup()
     {
         janela().unload();
@@ -200,8 +194,7 @@ private slots:
         cidades().unload();
         estabelecimento().unload();
         forms::instance<FrmConsulta>().unload();
-        conexao.close();
-        m_db.reset();
+        ProgramTest::cleanup();
     }
 
     void aTypedCodeNamesARecordOnlyAsDigits_data();
@@ -229,7 +222,6 @@ private slots:
     void aNumberThatDoesNotReadIsRefusedBeforeAnyStatement();
 
 private:
-    std::unique_ptr<testing::FreshDatabase> m_db;
 };
 
 void TestJanelaCadastro::aTypedCodeNamesARecordOnlyAsDigits_data()

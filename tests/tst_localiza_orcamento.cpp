@@ -5,6 +5,7 @@
 // window and back, "&Excluir" with its question, and a search or a deletion
 // the database refuses.
 
+#include "Documentos.h"
 #include "TestSupport.h"
 #include "forms/Grid.h"
 #include "frame/FrmPrincipal.h"
@@ -222,23 +223,7 @@ void TestLocalizaOrcamento::typingInAFilterEmptiesTheList()
 
 void TestLocalizaOrcamento::keys()
 {
-    BoxScript boxes;
-    boxes.expect(QStringLiteral("Registro não localizado!"));
-    mostra(busca());
-    // Digits only in both filters.
-    digita(caixa("Text1"), QStringLiteral("1a'2"));
-    QCOMPARE(caixa("Text1")->text(), QStringLiteral("12"));
-    // Enter moves on; F5 goes to the client's "...".
-    QTest::keyClick(caixa("Text1"), Qt::Key_Return);
-    QCOMPARE(foco(), caixa("Text4"));
-    QTest::keyClick(caixa("Text4"), Qt::Key_F5);
-    QCOMPARE(foco(), static_cast<QWidget *>(botao("Command3")));
-    // A client code on file nowhere: the message, and the focus stays.
-    preenche(busca(), "Text4", QStringLiteral("999"));
-    QTest::keyClick(caixa("Text4"), Qt::Key_Tab);
-    QTRY_COMPARE(foco(), caixa("Text4"));
-    QCOMPARE(caixa("Text8")->text(), QString());
-    QVERIFY_BOXES(boxes);
+    confere_teclas_dos_filtros(busca());
 }
 
 void TestLocalizaOrcamento::detailsOpensTheQuoteAndListsAgain_data()

@@ -4,6 +4,7 @@
 // total, the save with its guard, the ways out, and the conversion of an
 // approved quote into a service order.
 
+#include "Documentos.h"
 #include "TestSupport.h"
 #include "forms/Grid.h"
 #include "frame/FrmConsulta.h"
@@ -99,25 +100,9 @@ int insereItem(int orcamentoDele, int maquina, const QString &servico, const cha
                   {orcamentoDele, maquina, servico, QString::fromLatin1(valor)});
 }
 
-void abreNovo()
-{
-    orcamento().binclusao = true;
-    mostra(orcamento());
-}
-
-void abreExistente(int chave)
-{
-    orcamento().binclusao = false;
-    orcamento().nCodigoOrcamento = chave;
-    mostra(orcamento());
-}
-
-
-void defineCliente(int cliente)
-{
-    preenche(orcamento(), "Text4", QString::number(cliente));
-    QTest::keyClick(caixa("Text4"), Qt::Key_Tab);
-}
+void abreNovo() { abre_documento_novo(orcamento()); }
+void abreExistente(int chave) { abre_documento(orcamento(), &FrmOrcamento::nCodigoOrcamento, chave); }
+void defineCliente(int cliente) { define_cliente(orcamento(), cliente); }
 
 // The test platform has no window manager to give the quote window the focus
 // back when a window opened over it closes.
@@ -216,15 +201,13 @@ int ordens() { return conta(QStringLiteral("select count(*) from ordem")); }
 
 } // namespace
 
-class TestOrcamento : public QObject
+class TestOrcamento : public testing::ProgramTest
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { initProgramEnvironment(); }
     void init()
     {
-        m_db = std::make_unique<FreshDatabase>();
-        m_db->connectProgram();
+        ProgramTest::init();
         m_cadastro = Cadastro();
         m_cadastro.cria();
     }
@@ -237,8 +220,7 @@ private slots:
         orcamento().unload();
         forms::instance<FrmPrincipal>().unload();
         forms::msg::setResponder({});
-        conexao.close();
-        m_db.reset();
+        ProgramTest::cleanup();
     }
 
     void openingANewQuote();
@@ -271,7 +253,6 @@ private slots:
     void mainWindowOpensANewQuote();
 
 private:
-    std::unique_ptr<FreshDatabase> m_db;
     Cadastro m_cadastro;
 };
 
@@ -360,13 +341,7 @@ void TestOrcamento::existingQuoteIsShown()
 
 void TestOrcamento::clientCode_data()
 {
-    QTest::addColumn<QString>("codigo");
-    QTest::addColumn<QString>("nome");
-    QTest::addColumn<bool>("recusado");
-    QTest::newRow("a client") << "ze" << "Oficina do Zé" << false;
-    QTest::newRow("client 1, the placeholder owner") << "1" << "" << true;
-    QTest::newRow("no such client") << "999" << "" << true;
-    QTest::newRow("empty") << "" << "" << false;
+    casos_codigo_cliente();
 }
 
 void TestOrcamento::clientCode()
@@ -898,30 +873,7 @@ void TestOrcamento::mainWindowOpensANewQuote_data()
 void TestOrcamento::mainWindowOpensANewQuote()
 {
     QFETCH(QString, item);
-    BoxScript boxes;
-    FrmPrincipal &principal = forms::instance<FrmPrincipal>();
-    principal.show();
-    QAction *acao = principal.window()->findChild<QAction *>(item);
-    QVERIFY(acao);
-    QVERIFY(acao->isEnabled());
-    orcamento().binclusao = false;
-    QString aberta;
-    bool novo = false;
-    int placeholders = -1;
-    QTimer::singleShot(0, [&] {
-        QWidget *modal = modalAtivo();
-        aberta = modal ? modal->objectName() : QString();
-        novo = orcamento().binclusao;
-        placeholders = conta(QStringLiteral("select count(*) from orcamento where ncliente = 1"));
-        if (modal)
-            modal->close();
-    });
-    acao->trigger();
-    QCOMPARE(aberta, QStringLiteral("FrmOrcamento"));
-    QVERIFY(novo);
-    QCOMPARE(placeholders, 1);
-    QCOMPARE(conta(QStringLiteral("select count(*) from orcamento")), 0);
-    QVERIFY_BOXES(boxes);
+    abre_novo_pelo_principal(item, orcamento(), QStringLiteral("orcamento"));
 }
 
 QTEST_MAIN(TestOrcamento)

@@ -4,6 +4,7 @@
 // picked and updated, deleted) with the price rule and the total, and the ways
 // out of a new and of an existing order.
 
+#include "Documentos.h"
 #include "TestSupport.h"
 #include "forms/DatePicker.h"
 #include "forms/Grid.h"
@@ -102,25 +103,9 @@ int insereItem(int ordemDele, int maquina, int tecnico, const QString &servico, 
                   {ordemDele, maquina, servico, QString::fromLatin1(valor), tecnico});
 }
 
-void abreNova()
-{
-    ordem().binclusao = true;
-    mostra(ordem());
-}
-
-void abreExistente(int chave)
-{
-    ordem().binclusao = false;
-    ordem().nCodigoordem = chave;
-    mostra(ordem());
-}
-
-// Types the client code and leaves the box, as a clerk does.
-void defineCliente(int cliente)
-{
-    preenche(ordem(), "Text4", QString::number(cliente));
-    QTest::keyClick(caixa("Text4"), Qt::Key_Tab);
-}
+void abreNova() { abre_documento_novo(ordem()); }
+void abreExistente(int chave) { abre_documento(ordem(), &FrmOrdem::nCodigoordem, chave); }
+void defineCliente(int cliente) { define_cliente(ordem(), cliente); }
 
 // A window manager gives the order window the focus back when a window
 // opened over it closes; the test platform has none, so the test does it.
@@ -369,13 +354,7 @@ void TestOrdem::orderDeletedElsewhereIsNotShown()
 
 void TestOrdem::clientCode_data()
 {
-    QTest::addColumn<QString>("codigo");  // "ze": the client; otherwise typed as it stands
-    QTest::addColumn<QString>("nome");    // empty: no name
-    QTest::addColumn<bool>("recusado");
-    QTest::newRow("a client") << "ze" << "Oficina do Zé" << false;
-    QTest::newRow("client 1, the placeholder owner") << "1" << "" << true;
-    QTest::newRow("no such client") << "999" << "" << true;
-    QTest::newRow("empty") << "" << "" << false;
+    casos_codigo_cliente();
 }
 
 void TestOrdem::clientCode()
@@ -972,31 +951,7 @@ void TestOrdem::mainWindowOpensANewOrder_data()
 void TestOrdem::mainWindowOpensANewOrder()
 {
     QFETCH(QString, item);
-    BoxScript boxes;
-    FrmPrincipal &principal = forms::instance<FrmPrincipal>();
-    principal.show();
-    QAction *acao = principal.window()->findChild<QAction *>(item);
-    QVERIFY(acao);
-    QVERIFY(acao->isEnabled());
-    ordem().binclusao = false;
-    QString aberta;
-    bool nova = false;
-    int placeholders = -1;
-    QTimer::singleShot(0, [&] {
-        QWidget *modal = modalAtivo();
-        aberta = modal ? modal->objectName() : QString();
-        nova = ordem().binclusao;
-        placeholders = conta(QStringLiteral("select count(*) from ordem where ncliente = 1"));
-        if (modal)
-            modal->close();
-    });
-    acao->trigger();
-    QCOMPARE(aberta, QStringLiteral("FrmOrdem"));
-    QVERIFY(nova);
-    QCOMPARE(placeholders, 1);
-    // Closed at once, it leaves nothing behind.
-    QCOMPARE(conta(QStringLiteral("select count(*) from ordem")), 0);
-    QVERIFY_BOXES(boxes);
+    abre_novo_pelo_principal(item, ordem(), QStringLiteral("ordem"));
 }
 
 QTEST_MAIN(TestOrdem)

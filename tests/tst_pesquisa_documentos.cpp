@@ -6,6 +6,7 @@
 // window and back, "&Excluir" with its question, a failing search); then what
 // each has of its own: its columns, and "Imprimir".
 
+#include "Documentos.h"
 #include "RoteiroJanelas.h"
 #include "TestSupport.h"
 #include "forms/Grid.h"
@@ -312,20 +313,7 @@ void TestPesquisaDocumentos::keys()
 {
     QFETCH(Busca, busca);
     fixture(busca);
-    BoxScript boxes;
-    boxes.expect(QStringLiteral("Registro não localizado!"));
-    mostra(::busca(busca));
-    digita(caixa("Text1"), QStringLiteral("1a'2"));
-    QCOMPARE(caixa("Text1")->text(), QStringLiteral("12"));
-    QTest::keyClick(caixa("Text1"), Qt::Key_Return);
-    QCOMPARE(foco(), caixa("Text4"));
-    QTest::keyClick(caixa("Text4"), Qt::Key_F5);
-    QCOMPARE(foco(), static_cast<QWidget *>(botao("Command3")));
-    preenche(::busca(busca), "Text4", QStringLiteral("999"));
-    QTest::keyClick(caixa("Text4"), Qt::Key_Tab);
-    QTRY_COMPARE(foco(), caixa("Text4"));
-    QCOMPARE(caixa("Text8")->text(), QString());
-    QVERIFY_BOXES(boxes);
+    confere_teclas_dos_filtros(::busca(busca));
 }
 
 void TestPesquisaDocumentos::detailsOpensTheDocumentAndListsAgain_data()

@@ -82,23 +82,16 @@ void itemDeOrdem(int tecnico)
 
 } // namespace
 
-class TestTecnicos : public QObject
+class TestTecnicos : public testing::ProgramTest
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { testing::initProgramEnvironment(); }
-    void init()
-    {
-        m_db = std::make_unique<testing::FreshDatabase>();
-        m_db->connectProgram();
-    }
     void cleanup()
     {
         form().unload();
         busca().unload();
         forms::instance<FrmCadCidades>().unload();
-        conexao.close();
-        m_db.reset();
+        ProgramTest::cleanup();
     }
 
     void newTechnicianShowsAPreviewAndWritesNothing();
@@ -124,7 +117,6 @@ private slots:
     void deletingAskedAndConfirmed();
 
 private:
-    std::unique_ptr<testing::FreshDatabase> m_db;
 };
 
 void TestTecnicos::newTechnicianShowsAPreviewAndWritesNothing()
@@ -149,10 +141,7 @@ void TestTecnicos::newTechnicianShowsAPreviewAndWritesNothing()
 
 void TestTecnicos::leavingWritesNothing_data()
 {
-    QTest::addColumn<QString>("how");
-    QTest::newRow("Sair") << QStringLiteral("sair");
-    QTest::newRow("Esc") << QStringLiteral("esc");
-    QTest::newRow("close box") << QStringLiteral("close");
+    testing::casos_saida();
 }
 
 void TestTecnicos::leavingWritesNothing()
@@ -162,13 +151,9 @@ void TestTecnicos::leavingWritesNothing()
     const int antes = geradorTecnicos();
     abre(true);
     preenche("Text1", QStringLiteral("abandonado"));
-    if (how == QLatin1String("sair"))
-        QTest::mouseClick(ctl<QPushButton>("CmdSair"), Qt::LeftButton);
-    else if (how == QLatin1String("esc"))
-        QTest::keyClick(ctl("Text1"), Qt::Key_Escape);
-    else
-        form().window()->close();
-    QTRY_VERIFY(!form().isLoaded());
+    testing::sai_do_cadastro(form(), how, ctl("Text1"));
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(conta(QStringLiteral("select count(*) from tecnico")), 0);
     QCOMPARE(geradorTecnicos(), antes);
     QVERIFY_BOXES(boxes);

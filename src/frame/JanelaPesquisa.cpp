@@ -69,10 +69,7 @@ void JanelaPesquisa::build(QWidget *window)
         corpo->addLayout(linhaFiltros);
     }
 
-    QList<int> larguras;
-    for (const Coluna &c : m_cfg.colunas)
-        larguras << c.largura;
-    Grid1 = cria_lista(window, larguras, m_cfg.linhasMinimas);
+    Grid1 = cria_lista(window, m_cfg.colunas, m_cfg.linhasMinimas);
     configura_grid();
     corpo->addWidget(Grid1);
 

@@ -8,6 +8,7 @@
 #include "data/SqlStatement.h"
 #include "forms/Form.h"
 #include "forms/Grid.h"
+#include "locale/Regional.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -304,4 +305,22 @@ bool abre_registro(data::Recordset &registros, const data::SqlStatement &consult
         return false;
     }
     return true;
+}
+
+QString formato_moeda(const data::Value &valor)
+{
+    return regional::currency(valor.toDecimal());
+}
+
+QString formato_data(const data::Value &valor)
+{
+    return regional::shortDate(valor.toDate());
+}
+
+forms::Grid *cria_lista(QWidget *janela, const QList<ColunaLista> &colunas, int linhas)
+{
+    QList<int> larguras;
+    for (const ColunaLista &c : colunas)
+        larguras << c.largura;
+    return cria_lista(janela, larguras, linhas);
 }

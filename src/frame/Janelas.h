@@ -94,6 +94,11 @@ struct ColunaLista
     std::function<QString(const data::Value &)> formato = {}; // default: the value as text
 };
 
+// How a list column shows an amount: as money ("R$ 1.234,50").
+QString formato_moeda(const data::Value &valor);
+// How a list column shows a date or a moment: its day ("05/03/2013").
+QString formato_data(const data::Value &valor);
+
 // Empties every cell of the list (the rows stay) and writes the headings,
 // widths and alignments of `colunas` into it.
 void configura_lista(forms::Grid *lista, const QList<ColunaLista> &colunas);
@@ -110,6 +115,8 @@ bool preenche_lista(forms::Grid *lista, const data::SqlStatement &consulta, cons
 // columns of these widths (twips) and `linhas` rows, the heading row
 // included, show whole without scrolling; never fewer rows than `linhas`.
 forms::Grid *cria_lista(QWidget *janela, const QList<int> &larguras, int linhas);
+// The same, sized for the widths of `colunas`.
+forms::Grid *cria_lista(QWidget *janela, const QList<ColunaLista> &colunas, int linhas);
 
 // The bottom of a registration window: a sunken line across the body, then
 // "&Gravar" (CmdOk) at the left and "&Sair" (CmdSair) at the right. Returns the

@@ -17,12 +17,6 @@ using namespace forms;
 
 namespace {
 
-// What is still open of the instalment.
-data::Decimal aberto(const data::Recordset &r)
-{
-    return r.field(u"valor_parcela").toDecimal() - r.field(u"valor_pago").toDecimal();
-}
-
 JanelaContas::Configuracao configuracao()
 {
     using C = JanelaContas::Coluna;
@@ -30,21 +24,22 @@ JanelaContas::Configuracao configuracao()
     JanelaContas::Configuracao c;
     c.cabecalho = QStringLiteral("Contas a receber");
     c.visao = QStringLiteral("view_contas_a_receber");
+    // What is still open of the instalment.
+    c.campos = QStringLiteral("v.*, v.valor_parcela - v.valor_pago as aberto");
     c.colunaPeriodo = QStringLiteral("vencimento");
     c.colunas = {
-        C{QStringLiteral("Codigo da conta"), 0, esquerda, [](const data::Recordset &r) { return r.field(u"codigo_conta").toString(); }},
-        C{QStringLiteral("Cliente"), 2800, esquerda, [](const data::Recordset &r) { return r.field(u"nome_cliente").toString(); }},
-        C{QStringLiteral("Vencimento"), 1200, Qt::AlignCenter,
-          [](const data::Recordset &r) { return regional::shortDate(r.field(u"vencimento").toDate()); }},
-        C{QStringLiteral("Valor original"), 1500, Qt::AlignCenter, [](const data::Recordset &r) { return dinheiro(r, u"valor_parcela"); }},
+        C{QStringLiteral("Codigo da conta"), 0, esquerda, QStringLiteral("codigo_conta")},
+        C{QStringLiteral("Cliente"), 2800, esquerda, QStringLiteral("nome_cliente")},
+        C{QStringLiteral("Vencimento"), 1200, Qt::AlignCenter, QStringLiteral("vencimento"), formato_data},
+        C{QStringLiteral("Valor original"), 1500, Qt::AlignCenter, QStringLiteral("valor_parcela"), formato_moeda},
         // The instalment's key is its document number.
-        C{QStringLiteral("Numero docto"), 1300, Qt::AlignCenter, [](const data::Recordset &r) { return r.field(u"codigo_conta").toString(); }},
-        C{QStringLiteral("Parcela"), 850, Qt::AlignCenter, [](const data::Recordset &r) { return r.field(u"parcela").toString(); }},
-        C{QStringLiteral("Valor pago"), 1500, Qt::AlignCenter, [](const data::Recordset &r) { return dinheiro(r, u"valor_pago"); }},
-        C{QStringLiteral("Total"), 1500, Qt::AlignCenter, [](const data::Recordset &r) { return regional::currency(aberto(r)); }},
+        C{QStringLiteral("Numero docto"), 1300, Qt::AlignCenter, QStringLiteral("codigo_conta")},
+        C{QStringLiteral("Parcela"), 850, Qt::AlignCenter, QStringLiteral("parcela")},
+        C{QStringLiteral("Valor pago"), 1500, Qt::AlignCenter, QStringLiteral("valor_pago"), formato_moeda},
+        C{QStringLiteral("Total"), 1500, Qt::AlignCenter, QStringLiteral("aberto"), formato_moeda},
     };
+    c.colunaTotal = 7;
     c.linhasMinimas = 15;
-    c.valorTotal = aberto;
     c.consultaCliente = [] {
         FrmConsultaClientes &consulta = instance<FrmConsultaClientes>();
         consulta.bChamadaDoCadastro = false;

@@ -15,37 +15,30 @@ using namespace forms;
 
 namespace {
 
-QString texto(const data::Recordset &r, const char16_t *coluna)
-{
-    return r.field(coluna).toString();
-}
-
 JanelaContas::Configuracao configuracao()
 {
     using C = JanelaContas::Coluna;
-    using R = const data::Recordset &;
     const Qt::Alignment esquerda = Qt::AlignLeft | Qt::AlignVCenter;
     JanelaContas::Configuracao c;
     c.cabecalho = QStringLiteral("Contas recebidas");
     c.visao = QStringLiteral("view_contas_recebidas");
     c.colunaPeriodo = QStringLiteral("data_baixa");
     c.colunas = {
-        C{QStringLiteral("Codigo da conta"), 0, esquerda, [](R r) { return texto(r, u"codigo_conta"); }},
-        C{QStringLiteral("Codigo do cliente"), 0, esquerda, [](R r) { return texto(r, u"codigo_cliente"); }},
-        C{QStringLiteral("Cliente"), 3200, esquerda, [](R r) { return texto(r, u"nome_cliente"); }},
+        C{QStringLiteral("Codigo da conta"), 0, esquerda, QStringLiteral("codigo_conta")},
+        C{QStringLiteral("Codigo do cliente"), 0, esquerda, QStringLiteral("codigo_cliente")},
+        C{QStringLiteral("Cliente"), 3200, esquerda, QStringLiteral("nome_cliente")},
         // Wide enough for a whole date in the program's font, as in the open list.
-        C{QStringLiteral("Vencimento"), 1200, Qt::AlignCenter,
-          [](R r) { return regional::shortDate(r.field(u"vencimento").toDate()); }},
-        C{QStringLiteral("Valor original"), 1230, Qt::AlignCenter, [](R r) { return dinheiro(r, u"valor_parcela"); }},
-        C{QStringLiteral("Numero docto"), 1330, Qt::AlignCenter, [](R r) { return texto(r, u"codigo_conta"); }},
-        C{QStringLiteral("Parcela"), 800, Qt::AlignCenter, [](R r) { return texto(r, u"parcela"); }},
-        C{QStringLiteral("Valor pago"), 1500, Qt::AlignCenter, [](R r) { return dinheiro(r, u"total"); }},
-        C{QStringLiteral("Liquidação"), 1500, Qt::AlignCenter,
-          [](R r) { return regional::shortDate(r.field(u"data_baixa").toDateTime().date()); }},
-        C{QStringLiteral("Codigo da compra ou da entrada"), 0, esquerda, [](R r) { return texto(r, u"codigo_entrada"); }},
+        C{QStringLiteral("Vencimento"), 1200, Qt::AlignCenter, QStringLiteral("vencimento"), formato_data},
+        C{QStringLiteral("Valor original"), 1230, Qt::AlignCenter, QStringLiteral("valor_parcela"), formato_moeda},
+        C{QStringLiteral("Numero docto"), 1330, Qt::AlignCenter, QStringLiteral("codigo_conta")},
+        C{QStringLiteral("Parcela"), 800, Qt::AlignCenter, QStringLiteral("parcela")},
+        C{QStringLiteral("Valor pago"), 1500, Qt::AlignCenter, QStringLiteral("total"), formato_moeda},
+        C{QStringLiteral("Liquidação"), 1500, Qt::AlignCenter, QStringLiteral("data_baixa"),
+          formato_data},
+        C{QStringLiteral("Codigo da compra ou da entrada"), 0, esquerda, QStringLiteral("codigo_entrada")},
     };
+    c.colunaTotal = 7;
     c.linhasMinimas = 18;
-    c.valorTotal = [](R r) { return r.field(u"total").toDecimal(); };
     c.consultaCliente = CaixaCodigo::consultaGenerica(QStringLiteral("Clientes"));
     c.focaListaAoMostrar = false;
     return c;

@@ -23,23 +23,31 @@ namespace {
 
 constexpr int LinhasMinimas = 10;
 
-struct Coluna
+// The settlements' columns; column 0 holds the settlement's key.
+QList<ColunaLista> colunas()
 {
-    const char16_t *titulo;
-    int largura;
-    Qt::Alignment alinhamento;
-};
-
-const Coluna Colunas[] = {
-    {u"", 0, Qt::AlignCenter},
-    {u"Data da baixa", 1500, Qt::AlignCenter},
-    {u"Descontos", 1000, Qt::AlignCenter},
-    {u"Acréscimos", 1100, Qt::AlignCenter},
-    {u"Valor da baixa", 1500, Qt::AlignCenter},
-    {u"Tipo da baixa", 1500, Qt::AlignCenter},
-    {u"Forma de pagto", 2000, Qt::AlignLeft | Qt::AlignVCenter},
-    {u"Obs", 2300, Qt::AlignLeft | Qt::AlignVCenter},
-};
+    const Qt::Alignment esquerda = Qt::AlignLeft | Qt::AlignVCenter;
+    return {
+        {QString(), 0, Qt::AlignCenter, QStringLiteral("ncodigo")},
+        {QStringLiteral("Data da baixa"), 1500, Qt::AlignCenter, QStringLiteral("ddata_baixa"),
+         formato_data},
+        {QStringLiteral("Descontos"), 1000, Qt::AlignCenter, QStringLiteral("ndesconto"), formato_moeda},
+        {QStringLiteral("Acréscimos"), 1100, Qt::AlignCenter, QStringLiteral("nacrescimo"), formato_moeda},
+        {QStringLiteral("Valor da baixa"), 1500, Qt::AlignCenter, QStringLiteral("nvalor_baixa"), formato_moeda},
+        {QStringLiteral("Tipo da baixa"), 1500, Qt::AlignCenter, QStringLiteral("ctipo_baixa"),
+         [](const data::Value &v) {
+             return v.toString() == BaixaParcial ? QStringLiteral("Parcial") : QStringLiteral("Integral");
+         }},
+        // The form of payment is stored as its position in the list of forms.
+        {QStringLiteral("Forma de pagto"), 2000, esquerda, QStringLiteral("nforma_pagto"),
+         [](const data::Value &v) {
+             const QStringList formas = formas_pagamento();
+             const qint64 forma = v.toInt();
+             return forma >= 0 && forma < formas.size() ? formas[int(forma)] : QString();
+         }},
+        {QStringLiteral("Obs"), 2300, esquerda, QStringLiteral("cobs")},
+    };
+}
 
 } // namespace
 
@@ -50,10 +58,7 @@ void FrmMostraBaixaContaPaga::build(QWidget *window)
     auto *corpo = cria_moldura(window, QStringLiteral("Baixas"), QStringLiteral("view-list-details"),
                                QStyle::SP_FileDialogListView, 8);
 
-    QList<int> larguras;
-    for (const Coluna &c : Colunas)
-        larguras << c.largura;
-    Grid1 = cria_lista(window, larguras, LinhasMinimas);
+    Grid1 = cria_lista(window, colunas(), LinhasMinimas);
     corpo->addWidget(Grid1);
 
     // The names of the forms of payment, by their stored position.
@@ -99,39 +104,19 @@ void FrmMostraBaixaContaPaga::formLoad()
 void FrmMostraBaixaContaPaga::carrega()
 {
     Grid1->beginUpdate();
-    Grid1->clear();
     Grid1->setRows(LinhasMinimas);
-    for (int c = 0; c < int(std::size(Colunas)); ++c) {
-        Grid1->setTextMatrix(0, c, QString::fromUtf16(Colunas[c].titulo));
-        Grid1->setColWidth(c, Colunas[c].largura);
-        Grid1->setColAlignment(c, Colunas[c].alinhamento);
-    }
+    configura_lista(Grid1, colunas());
     Grid1->endUpdate();
 
     const QString conta = ctipo_conta == u"A receber" ? instance<FrmContasReceber>().linhaAtual(0)
                                                        : instance<FrmContasRecebidas>().linhaAtual(0);
-    if (!abre_registro(rs, data::SqlStatement(QStringLiteral("select ncodigo, ddata_baixa, ndesconto, nacrescimo, "
-                                                             "nvalor_baixa, ctipo_baixa, nforma_pagto, cobs "
-                                                             "from baixa_conta_receber where nconta_receber = ? "
-                                                             "order by ddata_baixa, ncodigo"),
-                                              {conta.toInt()})))
-        return;
-    Grid1->beginUpdate();
-    Grid1->setRows(rs.recordCount() + 1);
-    for (int linha = 1; !rs.eof(); ++linha, rs.moveNext()) {
-        Grid1->setTextMatrix(linha, 0, rs.field(u"ncodigo").toString());
-        Grid1->setTextMatrix(linha, 1, regional::shortDate(rs.field(u"ddata_baixa").toDateTime().date()));
-        Grid1->setTextMatrix(linha, 2, dinheiro(rs, u"ndesconto"));
-        Grid1->setTextMatrix(linha, 3, dinheiro(rs, u"nacrescimo"));
-        Grid1->setTextMatrix(linha, 4, dinheiro(rs, u"nvalor_baixa"));
-        Grid1->setTextMatrix(linha, 5, rs.field(u"ctipo_baixa").toString() == BaixaParcial ? QStringLiteral("Parcial")
-                                                                                   : QStringLiteral("Integral"));
-        const qint64 forma = rs.field(u"nforma_pagto").toInt();
-        Grid1->setTextMatrix(linha, 6, forma >= 0 && forma < Combo1->count() ? Combo1->itemText(int(forma)) : QString());
-        Grid1->setTextMatrix(linha, 7, rs.field(u"cobs").toString());
-    }
-    rs.close();
-    Grid1->endUpdate();
+    preenche_lista(Grid1,
+                   data::SqlStatement(QStringLiteral("select ncodigo, ddata_baixa, ndesconto, nacrescimo, "
+                                                     "nvalor_baixa, ctipo_baixa, nforma_pagto, cobs "
+                                                     "from baixa_conta_receber where nconta_receber = ? "
+                                                     "order by ddata_baixa, ncodigo"),
+                                      {conta.toInt()}),
+                   colunas());
 }
 
 void FrmMostraBaixaContaPaga::CmdExcluir_Click()

@@ -1,5 +1,6 @@
 #include "JanelaContas.h"
 
+#include "Parcelamento.h"
 #include "Recebimentos.h"
 #include "forms/DatePicker.h"
 #include "forms/Grid.h"
@@ -109,10 +110,7 @@ void JanelaContas::build(QWidget *window)
     periodo->addWidget(Command1);
     corpo->addLayout(periodo);
 
-    QList<int> larguras;
-    for (const Coluna &c : m_cfg.colunas)
-        larguras << c.largura;
-    Grid1 = cria_lista(window, larguras, m_cfg.linhasMinimas);
+    Grid1 = cria_lista(window, m_cfg.colunas, m_cfg.linhasMinimas);
     corpo->addWidget(Grid1);
 
     // The count and the total, under the list at its right.
@@ -225,14 +223,8 @@ void JanelaContas::configura_grid()
     if (!isLoaded())
         return;
     Grid1->beginUpdate();
-    Grid1->clear();
     Grid1->setRows(m_cfg.linhasMinimas);
-    for (int c = 0; c < m_cfg.colunas.size(); ++c) {
-        const Coluna &coluna = m_cfg.colunas[c];
-        Grid1->setTextMatrix(0, c, coluna.titulo);
-        Grid1->setColWidth(c, coluna.largura);
-        Grid1->setColAlignment(c, coluna.alinhamento);
-    }
+    configura_lista(Grid1, m_cfg.colunas);
     Grid1->endUpdate();
     Text1->setText(regional::currency(data::Decimal()));
     Text2->setText(QStringLiteral("0"));
@@ -267,29 +259,39 @@ void JanelaContas::mostra_dados()
         condicoes << QStringLiteral("codigo_cliente = ?");
         valores << cliente;
     }
-    QString texto = QStringLiteral("select * from ") + m_cfg.visao;
+    QString texto = QStringLiteral("select %1 from %2 v").arg(m_cfg.campos, m_cfg.visao);
     if (!condicoes.isEmpty())
         texto += QStringLiteral(" where ") + condicoes.join(QStringLiteral(" and "));
     texto += QStringLiteral(" order by %1, codigo_conta").arg(m_cfg.colunaPeriodo);
-    if (!abre_registro(rs, data::SqlStatement(texto, valores)))
-        return;
-
-    configura_grid();
-    data::Decimal total;
-    int quantidade = 0;
-    Grid1->beginUpdate();
-    Grid1->setRows(rs.recordCount() + 1); // never below the minimum
-    for (int linha = 1; !rs.eof(); ++linha, rs.moveNext()) {
-        ++quantidade;
+    // A refused query is reported and leaves the list as it was, as a refused
+    // client filter does.
+    const int linhaAntes = Grid1->row();
+    QList<QStringList> antes;
+    for (int linha = 1; linha < Grid1->rows(); ++linha) {
+        QStringList celulas;
         for (int c = 0; c < m_cfg.colunas.size(); ++c)
-            Grid1->setTextMatrix(linha, c, m_cfg.colunas[c].texto(rs));
-        // Added as the column shows it, to the cent.
-        total += m_cfg.valorTotal(rs).rounded(2);
+            celulas << Grid1->textMatrix(linha, c);
+        antes << celulas;
     }
-    rs.close();
-    Grid1->endUpdate();
+    if (!preenche_lista(Grid1, data::SqlStatement(texto, valores), m_cfg.colunas)) {
+        Grid1->beginUpdate();
+        Grid1->setRows(int(antes.size()) + 1);
+        for (int linha = 1; linha <= antes.size(); ++linha)
+            for (int c = 0; c < m_cfg.colunas.size(); ++c)
+                Grid1->setTextMatrix(linha, c, antes[linha - 1][c]);
+        Grid1->setRow(linhaAntes);
+        Grid1->endUpdate();
+        atualiza_botoes();
+        return;
+    }
+
+    // The count and the total of what the list shows, each amount to the cent
+    // as its column shows it.
+    int quantidade = 0;
+    while (quantidade + 1 < Grid1->rows() && !Grid1->textMatrix(quantidade + 1, 0).isEmpty())
+        ++quantidade;
     Text2->setText(QString::number(quantidade));
-    Text1->setText(regional::currency(total));
+    Text1->setText(regional::currency(soma_coluna_grid(Grid1, short(m_cfg.colunaTotal))));
     atualiza_botoes();
 }
 

@@ -20,8 +20,8 @@
 // order are on, its columns, the amount that "Total:" adds up, its minimum
 // number of rows, its client lookup, its row buttons and its double click.
 
-#include "data/Decimal.h"
 #include "forms/Form.h"
+#include "frame/Janelas.h"
 
 #include <QList>
 #include <QString>
@@ -34,10 +34,6 @@ class QHBoxLayout;
 class QLineEdit;
 class QPushButton;
 
-namespace data {
-class Recordset;
-}
-
 namespace forms {
 class DatePicker;
 class Grid;
@@ -47,24 +43,20 @@ class JanelaContas : public forms::Form
 {
     Q_OBJECT
 public:
-    struct Coluna
-    {
-        QString titulo;
-        int largura = 1000; // twips; 0 hides the column
-        Qt::Alignment alinhamento = Qt::AlignLeft | Qt::AlignVCenter;
-        // The cell's text, from the current row of the view.
-        std::function<QString(const data::Recordset &)> texto;
-    };
+    // A column of the list: its heading, width (twips; 0 hides it), alignment
+    // and the view's column it shows, as the search windows' lists have them.
+    using Coluna = ColunaLista;
 
     struct Configuracao
     {
         QString cabecalho;         // the header text
-        QString visao;             // the view listed, all its columns
+        QString visao;             // the view listed (as "v")
+        QString campos = QStringLiteral("v.*"); // what is read of it for the columns
         QString colunaPeriodo;     // the view's column the period filters and the list is ordered on
         QList<Coluna> colunas;
         int linhasMinimas = 15;    // rows in all, heading row included
-        // The amount of a row that "Total:" adds up (the amount its total column shows).
-        std::function<data::Decimal(const data::Recordset &)> valorTotal;
+        // The money column that "Total:" adds up, as the list shows it.
+        int colunaTotal = 0;
         // "..." and F12 in the client code: shows the window's client lookup.
         std::function<void()> consultaCliente;
         bool focaListaAoMostrar = false; // after "Mostrar" the focus moves to the list

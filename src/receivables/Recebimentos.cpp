@@ -21,11 +21,6 @@ QStringList formas_pagamento()
             QStringLiteral("Cartão de débito"), QStringLiteral("Outros")};
 }
 
-QString dinheiro(const data::Recordset &registro, const char16_t *coluna)
-{
-    return regional::currency(registro.field(coluna).toDecimal());
-}
-
 void destaca(QLineEdit *caixa)
 {
     QPalette cores = caixa->palette();

@@ -25,9 +25,6 @@ class QWidget;
 // The forms of payment, in the order of their stored position (0 to 4).
 QStringList formas_pagamento();
 
-// The amount in the current row's `coluna`, as money ("R$ 1.234,50").
-QString dinheiro(const data::Recordset &registro, const char16_t *coluna);
-
 // A box that shows an amount to be seen at once: yellow background, bold.
 void destaca(QLineEdit *caixa);
 

@@ -15,7 +15,7 @@ JanelaPesquisa::Configuracao configuracao()
         Coluna{QStringLiteral("Código"), 1000, Qt::AlignCenter, QStringLiteral("codentrada")},
         Coluna{QStringLiteral("Cliente"), 6100, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("cfantasia")},
         Coluna{QStringLiteral("Data da entrada"), 1800, Qt::AlignCenter, QStringLiteral("ddata"),
-               [](const data::Value &v) { return regional::shortDate(v.toDate()); }},
+               formato_data},
         Coluna{QStringLiteral("Hora"), 1500, Qt::AlignCenter, QStringLiteral("thora"),
                [](const data::Value &v) { return regional::longTime(v.toTime()); }},
     };

@@ -20,9 +20,9 @@ JanelaPesquisa::Configuracao configuracao()
         Coluna{QStringLiteral("Código"), 1000, Qt::AlignCenter, QStringLiteral("codordem")},
         Coluna{QStringLiteral("Cliente"), 5100, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("cfantasia")},
         Coluna{QStringLiteral("Data"), 1800, Qt::AlignCenter, QStringLiteral("ddata"),
-               [](const data::Value &v) { return regional::shortDate(v.toDate()); }},
+               formato_data},
         Coluna{QStringLiteral("Valor"), 1500, Qt::AlignCenter, QStringLiteral("nvalor"),
-               [](const data::Value &v) { return regional::currency(v.toDecimal()); }},
+               formato_moeda},
         Coluna{QStringLiteral("Concluída"), 1000, Qt::AlignCenter, QStringLiteral("nconcluida"),
                [](const data::Value &v) { return v.toInt() == 1 ? Sim : QStringLiteral("Não"); }},
     };

@@ -27,10 +27,10 @@ JanelaPesquisa::Configuracao configuracao()
         Coluna{QStringLiteral("Número"), 1100, Qt::AlignCenter, QStringLiteral("codigo")},
         // Wide enough for a whole dd/mm/yyyy in the desktop's type, taken from the service's width.
         Coluna{QStringLiteral("Data"), 1250, Qt::AlignCenter, QStringLiteral("data"),
-               [](const data::Value &v) { return regional::shortDate(v.toDate()); }},
+               formato_data},
         Coluna{QStringLiteral("Serviço"), 6850, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("servico")},
         Coluna{QStringLiteral("Valor"), 1300, Qt::AlignCenter, QStringLiteral("valor"),
-               [](const data::Value &v) { return regional::currency(v.toDecimal()); }},
+               formato_moeda},
     };
     c.linhasMinimas = 17;
     c.nomeProcurar = QStringLiteral("Command5");

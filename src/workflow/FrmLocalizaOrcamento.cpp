@@ -14,9 +14,9 @@ JanelaPesquisa::Configuracao configuracao()
         Coluna{QStringLiteral("Código"), 1000, Qt::AlignCenter, QStringLiteral("codorcamento")},
         Coluna{QStringLiteral("Cliente"), 5600, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("cfantasia")},
         Coluna{QStringLiteral("Data"), 1300, Qt::AlignCenter, QStringLiteral("ddata"),
-               [](const data::Value &v) { return regional::shortDate(v.toDate()); }},
+               formato_data},
         Coluna{QStringLiteral("Valor"), 1500, Qt::AlignCenter, QStringLiteral("nvalor"),
-               [](const data::Value &v) { return regional::currency(v.toDecimal()); }},
+               formato_moeda},
         Coluna{QStringLiteral("Aprovado"), 1000, Qt::AlignCenter, QStringLiteral("naprovado"),
                [](const data::Value &v) { return v.toInt() == 1 ? QStringLiteral("Sim") : QStringLiteral("Não"); }},
     };

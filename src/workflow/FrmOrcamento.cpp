@@ -28,8 +28,6 @@ const char *const CopiaItens =
 
 JanelaDocumento::Configuracao configuracao()
 {
-    using C = JanelaDocumento::CampoItem;
-    using Tipo = JanelaDocumento::CampoItem::Tipo;
     using Coluna = JanelaPesquisa::Coluna;
     const auto esquerda = Qt::AlignLeft | Qt::AlignVCenter;
     JanelaDocumento::Configuracao c;
@@ -54,10 +52,8 @@ JanelaDocumento::Configuracao configuracao()
     c.campos = {
         JanelaDocumento::campoMaquina(4, QStringLiteral("Text6")),
         // No longer than an order item's service, so that every item can become one.
-        C{.nome = QStringLiteral("Text6"), .rotulo = QStringLiteral("Serviço"), .coluna = QStringLiteral("cservico"),
-          .colunaGrade = 2, .tamanho = 255},
-        C{.nome = QStringLiteral("Text7"), .rotulo = QStringLiteral("Preço"), .tipo = Tipo::Preco,
-          .coluna = QStringLiteral("nvalor"), .colunaGrade = 3},
+        JanelaDocumento::campoServico(2),
+        JanelaDocumento::campoPreco(3),
     };
     c.confirmaComEnter = QStringLiteral("Text7");
     c.focoItem = QStringLiteral("Command4");
@@ -70,12 +66,11 @@ JanelaDocumento::Configuracao configuracao()
         "join equipamento_cliente on equipamento_cliente.ncodigo = item_orcamento.nequipamento_cliente "
         "join equipamento on equipamento.ncodigo = equipamento_cliente.nequipamento "
         "where item_orcamento.norcamento = ? order by item_orcamento.ncodigo");
-    const auto moeda = [](const data::Value &v) { return regional::currency(v.toDecimal()); };
     c.colunasGrade = {
         Coluna{QStringLiteral("Código do equipamento cliente"), 0, esquerda, QStringLiteral("ncodigo")},
         Coluna{QStringLiteral("Equipamento"), 4600, esquerda, QStringLiteral("cequipamento")},
         Coluna{QStringLiteral("Serviço"), 4000, esquerda, QStringLiteral("cservico")},
-        Coluna{QStringLiteral("Preço"), 1900, Qt::AlignCenter, QStringLiteral("nvalor"), moeda},
+        Coluna{QStringLiteral("Preço"), 1900, Qt::AlignCenter, QStringLiteral("nvalor"), formato_moeda},
         Coluna{QStringLiteral("Codigo do equipamento"), 0, esquerda, QStringLiteral("nequipamento_cliente")},
     };
     c.linhasMinimas = 12;

@@ -50,10 +50,8 @@ JanelaDocumento::Configuracao configuracao()
           .nomeBotao = QStringLiteral("Command1"),
           .consultaDescricao = QStringLiteral("select cfantasia from tecnico where ncodigo = ?"),
           .consulta = JanelaDocumento::consultaTecnicos, .focoDepois = QStringLiteral("Text6")},
-        C{.nome = QStringLiteral("Text6"), .rotulo = QStringLiteral("Serviço"), .coluna = QStringLiteral("cservico"),
-          .colunaGrade = 3, .tamanho = 255},
-        C{.nome = QStringLiteral("Text7"), .rotulo = QStringLiteral("Preço"), .tipo = Tipo::Preco,
-          .coluna = QStringLiteral("nvalor"), .colunaGrade = 4},
+        JanelaDocumento::campoServico(3),
+        JanelaDocumento::campoPreco(4),
     };
     c.confirmaComEnter = QStringLiteral("Text7");
     c.focoItem = QStringLiteral("Command4");
@@ -68,13 +66,12 @@ JanelaDocumento::Configuracao configuracao()
         "join equipamento on equipamento.ncodigo = equipamento_cliente.nequipamento "
         "join tecnico on tecnico.ncodigo = item_ordem.ntecnico "
         "where item_ordem.nordem = ? order by item_ordem.ncodigo");
-    const auto moeda = [](const data::Value &v) { return regional::currency(v.toDecimal()); };
     c.colunasGrade = {
         Coluna{QStringLiteral("Código do equipamento cliente"), 0, esquerda, QStringLiteral("ncodigo")},
         Coluna{QStringLiteral("Equipamento"), 3200, esquerda, QStringLiteral("cequipamento")},
         Coluna{QStringLiteral("Técnico"), 3200, esquerda, QStringLiteral("cfantasia")},
         Coluna{QStringLiteral("Serviço"), 3200, esquerda, QStringLiteral("cservico")},
-        Coluna{QStringLiteral("Preço"), 1400, Qt::AlignCenter, QStringLiteral("nvalor"), moeda},
+        Coluna{QStringLiteral("Preço"), 1400, Qt::AlignCenter, QStringLiteral("nvalor"), formato_moeda},
         Coluna{QString(), 0, esquerda, QStringLiteral("nequipamento_cliente")},
         Coluna{QString(), 0, esquerda, QStringLiteral("ntecnico")},
     };

@@ -775,6 +775,19 @@ JanelaDocumento::CampoItem JanelaDocumento::campoMaquina(int colunaGrade, const 
         .consulta = consultaMaquinasDoCliente, .focoDepois = focoDepois};
 }
 
+JanelaDocumento::CampoItem JanelaDocumento::campoServico(int colunaGrade)
+{
+    // As long as an order item's service.
+    return CampoItem{.nome = QStringLiteral("Text6"), .rotulo = QStringLiteral("Serviço"),
+                     .coluna = QStringLiteral("cservico"), .colunaGrade = colunaGrade, .tamanho = 255};
+}
+
+JanelaDocumento::CampoItem JanelaDocumento::campoPreco(int colunaGrade)
+{
+    return CampoItem{.nome = QStringLiteral("Text7"), .rotulo = QStringLiteral("Preço"), .tipo = CampoItem::Tipo::Preco,
+                     .coluna = QStringLiteral("nvalor"), .colunaGrade = colunaGrade};
+}
+
 bool JanelaDocumento::consultaTecnicos(JanelaDocumento &janela)
 {
     Q_UNUSED(janela)

@@ -150,6 +150,11 @@ public:
     // nequipamento_cliente), its text Text2 ("type - identification") and
     // "..." Command4 through consultaMaquinasDoCliente.
     static CampoItem campoMaquina(int colunaGrade, const QString &focoDepois);
+    // The service done on the machine, Text6 (column cservico), and its price,
+    // Text7 (nvalor), of an order's and a quote's items: a quote's item
+    // becomes an order's item as it stands.
+    static CampoItem campoServico(int colunaGrade);
+    static CampoItem campoPreco(int colunaGrade);
 
 protected:
     JanelaDocumento(const QString &className, Configuracao configuracao);

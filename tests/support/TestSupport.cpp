@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QPointer>
 #include <QProcess>
+#include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -343,6 +344,25 @@ QString textoPdf(const QString &pdf, int pagina)
     if (!p.waitForFinished(30000) || p.exitCode() != 0)
         return QStringLiteral("<pdftotext falhou: %1>").arg(QString::fromUtf8(p.readAllStandardError()));
     return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+void casos_saida()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Sair") << QStringLiteral("sair");
+    QTest::newRow("Esc") << QStringLiteral("esc");
+    QTest::newRow("close box") << QStringLiteral("close");
+}
+
+void sai_do_cadastro(forms::Form &janela, const QString &how, QWidget *caixa)
+{
+    if (how == QLatin1String("sair"))
+        QTest::mouseClick(ctl<QPushButton>(janela, "CmdSair"), Qt::LeftButton);
+    else if (how == QLatin1String("esc"))
+        QTest::keyClick(caixa, Qt::Key_Escape);
+    else
+        janela.window()->close();
+    QTRY_VERIFY(!janela.isLoaded());
 }
 
 bool centrada(const QWidget *janela)

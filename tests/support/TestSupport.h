@@ -174,6 +174,13 @@ int insereEquipamento(const QString &descricao);
 QList<int> inserePropriedades(int equipamento, const QStringList &nomes);
 int insereMaquina(int cliente, int equipamento, const QString &identificacao);
 
+// The ways a clerk leaves a registration window, the rows of a test's _data()
+// (column "how"): "&Sair", Esc, the window's close box.
+void casos_saida();
+// Leaves the registration window the way `how` names (Esc is pressed in
+// `caixa`) and waits until it has unloaded.
+void sai_do_cadastro(forms::Form &janela, const QString &how, QWidget *caixa);
+
 // The text of a PDF as pdftotext reads it, laid out; page `pagina` only when above 0.
 QString textoPdf(const QString &pdf, int pagina = 0);
 
