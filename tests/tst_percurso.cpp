@@ -12,7 +12,11 @@
 #include "frame/Inicio.h"
 #include "frame/Rotinas.h"
 #include "locale/Regional.h"
+#include "receivables/FrmBaixaContasReceber.h"
+#include "receivables/FrmContasReceber.h"
+#include "receivables/FrmFechamentoVendaPrazo.h"
 #include "registrations/FrmCadCidades.h"
+#include "registrations/FrmCadCondicaoPagto.h"
 #include "registrations/FrmCadCliente.h"
 #include "registrations/FrmCadEquipamentoCliente.h"
 #include "registrations/FrmCadEquipamentos.h"
@@ -21,10 +25,16 @@
 #include "registrations/FrmConsultaClientes.h"
 #include "registrations/FrmConsultaEquipamentoCliente.h"
 #include "report/PreviewWindow.h"
+#include "frame/FrmConsulta.h"
+#include "frame/FrmSelecionaPeriodo.h"
+#include "workflow/FrmConsultaOrdem.h"
 #include "workflow/FrmEntradaEquipamento.h"
+#include "workflow/FrmOrcamento.h"
+#include "workflow/FrmOrdem.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -129,7 +139,11 @@ private slots:
                  &forms::instance<FrmCadCliente>(), &forms::instance<FrmConsultaClientes>(),
                  &forms::instance<FrmCadEquipamentos>(), &forms::instance<FrmConsultaEquipamentoCliente>(),
                  &forms::instance<FrmCadEquipamentoCliente>(), &forms::instance<FrmCadTecnico>(),
-                 &forms::instance<FrmEntradaEquipamento>(), &principal()})
+                 &forms::instance<FrmEntradaEquipamento>(), &forms::instance<FrmCadCondicaoPagto>(),
+                 &forms::instance<FrmConsulta>(), &forms::instance<FrmOrcamento>(), &forms::instance<FrmOrdem>(),
+                 &forms::instance<FrmConsultaOrdem>(), &forms::instance<FrmFechamentoVendaPrazo>(),
+                 &forms::instance<FrmContasReceber>(), &forms::instance<FrmBaixaContasReceber>(),
+                 &forms::instance<FrmSelecionaPeriodo>(), &principal()})
             f->unload();
         define_pasta_programa(QString());
         ProgramTest::cleanup();
@@ -145,16 +159,25 @@ private:
     void maquina();
     void tecnico();
     void entrada();
+    void condicao();
+    void orcamento();
+    void ordem();
+    void baixa();
+    void relatorios();
+
+    // The text of the report the preview shows, exported to PDF (empty when no preview opens).
+    QString exporta(const QString &nome);
 
     int m_cidade = 0, m_cliente = 0, m_equipamento = 0, m_propriedade = 0, m_maquina = 0, m_tecnico = 0;
-    int m_entrada = 0;
+    int m_entrada = 0, m_condicao = 0, m_orcamento = 0, m_ordem = 0;
 };
 
 void TestPercurso::oCaminhoDaLoja()
 {
     const QList<void (TestPercurso::*)()> passos = {
         &TestPercurso::estabelecimento, &TestPercurso::cidade, &TestPercurso::cliente, &TestPercurso::equipamento,
-        &TestPercurso::maquina, &TestPercurso::tecnico, &TestPercurso::entrada};
+        &TestPercurso::maquina, &TestPercurso::tecnico, &TestPercurso::entrada, &TestPercurso::condicao,
+        &TestPercurso::orcamento, &TestPercurso::ordem, &TestPercurso::baixa, &TestPercurso::relatorios};
     for (auto passo : passos) {
         (this->*passo)();
         if (QTest::currentTestFailed())
@@ -366,11 +389,238 @@ void TestPercurso::entrada()
                    {m_entrada})
                  .toString(),
              QStringLiteral("Impressora HP Deskjet|Não puxa o papel"));
-    QVERIFY_EM_ORDEM(texto, {QStringLiteral("Conserta Tudo"), QStringLiteral("COMPROVANTE DE ENTRADA"),
+    QVERIFY_EM_ORDEM(texto, {QStringLiteral("COMPROVANTE DE ENTRADA"), QStringLiteral("Conserta Tudo"),
                              QStringLiteral("N.º %1").arg(m_entrada),
                              QStringLiteral("%1 - Oficina D'ávila Eletrônica").arg(m_cliente),
                              QStringLiteral("Sr. João"), QStringLiteral("Impressora HP Deskjet"),
                              QStringLiteral("Não puxa o papel")});
+}
+
+QString TestPercurso::exporta(const QString &nome)
+{
+    const QString pdf = banco().folder() + u'/' + nome + QStringLiteral(".pdf");
+    cr().exportPdf(pdf);
+    return textoPdf(pdf).simplified();
+}
+
+// Cadastros > Condições de pagamento > Incluir: "30 \ 60", from its window.
+void TestPercurso::condicao()
+{
+    BoxScript boxes;
+    pelo_menu("menuCadCondicaoPagto", {{"FrmCadCondicaoPagto", [&](QWidget *j) {
+        m_condicao = em(j, "Text11")->text().toInt();
+        for (const char *dias : {"30", "60"}) {
+            escreve(j, "Text2", QString::fromLatin1(dias));
+            clica(j, "Command1");
+        }
+        QTest::keyClick(em(j, "Text2"), Qt::Key_F5);
+        QTest::keyClick(foco(), Qt::Key_Return);
+        clica(j, "CmdSair");
+    }}});
+    QCOMPARE(valor(QStringLiteral("select cdescricao from condicao_pagto where ncodigo = ?"), {m_condicao}).toString(),
+             QStringLiteral("30 \\ 60"));
+    QCOMPARE(conta(QStringLiteral("select nparcela from condicao_pagto where ncodigo = ?"), {m_condicao}), 2);
+    QVERIFY_BOXES(boxes);
+}
+
+// Movimentos > Orçamentos > Incluir: one item for the machine, approved and
+// saved, turned into an order for the technician.
+void TestPercurso::orcamento()
+{
+    BoxScript boxes;
+    boxes.expect(QStringLiteral("Ok! Orçamento gravado com sucesso!"))
+        .expect(QStringLiteral("Deseja gerar a ordem de serviço?"), Answer::Yes);
+    QString tecnicoOferecido;
+    pelo_menu("menuIncluirOrcamento", {{"FrmOrcamento", [&](QWidget *j) {
+        m_orcamento = em(j, "Text1")->text().toInt();
+        escreve(j, "Text4", QString::number(m_cliente));
+        QTest::keyClick(foco(), Qt::Key_Tab);
+        QCOMPARE(em(j, "Text8")->text(), QStringLiteral("Oficina D'ávila Eletrônica"));
+        no_modal([&] { clica(j, "Command4"); }, [&](QWidget *consulta) {
+            auto *g = em<forms::Grid>(consulta, "Grid1");
+            QCOMPARE(listados(g), QList<int>{m_maquina});
+            g->setRow(1);
+            clica(consulta, "CmdOk");
+        });
+        QTRY_COMPARE(foco(), em(j, "Text6"));
+        digita(foco(), QStringLiteral("Troca do rolete de tração"));
+        QTest::keyClick(foco(), Qt::Key_Return);
+        QCOMPARE(foco(), em(j, "Text7"));
+        digita(foco(), QStringLiteral("150"));
+        QTest::keyClick(foco(), Qt::Key_Return);
+        QCOMPARE(em(j, "Text9")->text(), QStringLiteral("R$ 150,00"));
+        auto *aprovado = em<QCheckBox>(j, "Check1");
+        QTest::mouseClick(aprovado, Qt::LeftButton, {}, QPoint(8, aprovado->height() / 2));
+        QVERIFY(aprovado->isChecked());
+        no_modal([&] { clica(j, "Command5"); }, [&](QWidget *consulta) {
+            auto *g = em<forms::Grid>(consulta, "Grid1");
+            const int linha = int(listados(g).indexOf(m_tecnico)) + 1;
+            QVERIFY(linha > 0);
+            tecnicoOferecido = g->textMatrix(linha, 1);
+            g->setRow(linha);
+            clica(consulta, "CmdOk");
+        });
+        j->close();
+    }}});
+    QVERIFY_BOXES(boxes);
+    QCOMPARE(tecnicoOferecido, QStringLiteral("José Antônio"));
+    QCOMPARE(valor(QStringLiteral("select ncliente || '|' || nvalor || '|' || naprovado from orcamento "
+                                  "where ncodigo = ?"),
+                   {m_orcamento})
+                 .toString(),
+             QStringLiteral("%1|150.0000|1").arg(m_cliente));
+    QCOMPARE(conta(QStringLiteral("select count(*) from orcamento")), 1);
+    const auto t = conexao.query(data::SqlStatement("select ncodigo, ncliente, nvalor, nconcluida from ordem"));
+    QCOMPARE(t->rows.size(), 1);
+    m_ordem = t->rows[0][0].toInt();
+    QCOMPARE(t->rows[0][1].toInt(), m_cliente);
+    QCOMPARE(t->rows[0][2].toDecimal(), data::Decimal::fromInt(150));
+    QCOMPARE(t->rows[0][3].toInt(), 0);
+    QCOMPARE(valor(QStringLiteral("select nequipamento_cliente || '|' || cservico || '|' || ntecnico from item_ordem "
+                                  "where nordem = ?"),
+                   {m_ordem})
+                 .toString(),
+             QStringLiteral("%1|Troca do rolete de tração|%2").arg(m_maquina).arg(m_tecnico));
+}
+
+// Movimentos > Ordens de serviço > Localizar: the order, opened, concluded on
+// "30 \ 60", the credit closing saved, the order printed.
+void TestPercurso::ordem()
+{
+    BoxScript boxes;
+    boxes.expect(QStringLiteral("Deseja realmente concluir esta ordem de serviço?"), Answer::Yes)
+        .expect(QStringLiteral("Confirma o fechamento desta ordem?"), Answer::Yes)
+        .expect(QStringLiteral("Deseja emitir a ordem de serviço?"), Answer::Yes);
+    QStringList plano, abertas;
+    QString impresso;
+    pelo_menu("menuLocalizarOrdem", {{"FrmConsultaOrdem", [&](QWidget *busca) {
+        clica(busca, "Command1");
+        auto *lista = em<forms::Grid>(busca, "Grid1");
+        QCOMPARE(listados(lista), QList<int>{m_ordem});
+        clicaLinha(lista, 1);
+        no_modal([&] { clica(busca, "Command4"); }, [&](QWidget *j) {
+            QCOMPARE(j->objectName(), QStringLiteral("FrmOrdem"));
+            QCOMPARE(em(j, "Text1")->text(), QString::number(m_ordem));
+            QCOMPARE(em(j, "Text9")->text(), QStringLiteral("R$ 150,00"));
+            escreve(j, "Text10", QString::number(m_condicao));
+            QTest::keyClick(foco(), Qt::Key_Tab);
+            QCOMPARE(em(j, "Text11")->text(), QStringLiteral("30 \\ 60"));
+            auto *concluida = em<QCheckBox>(j, "Check1");
+            QTest::mouseClick(concluida, Qt::LeftButton, {}, QPoint(8, concluida->height() / 2));
+            QVERIFY(concluida->isChecked());
+            RoteiroJanelas roteiro;
+            roteiro
+                .quando(QStringLiteral("FrmFechamentoVendaPrazo"),
+                        [&](QWidget *fechamento) {
+                            auto *g = em<forms::Grid>(fechamento, "Grid1");
+                            for (int r = 1; r < g->rows() && !g->textMatrix(r, 0).isEmpty(); ++r)
+                                plano << g->textMatrix(r, 0) + u' ' + g->textMatrix(r, 1) + u' ' + g->textMatrix(r, 2);
+                            clica(fechamento, "CmdOk");
+                        })
+                .quando(QStringLiteral("ModuloRelatorios"), [&](QWidget *previa) {
+                    impresso = exporta(QStringLiteral("ordem"));
+                    previa->close();
+                });
+            roteiro.executa([&] { clica(j, "Command5"); });
+            abertas = roteiro.abertas();
+            if (j->isVisible())
+                j->close();
+        });
+        QTest::keyClick(busca, Qt::Key_Escape);
+    }}});
+    QVERIFY_BOXES(boxes);
+    QCOMPARE(abertas, (QStringList{"FrmFechamentoVendaPrazo", "ModuloRelatorios"}));
+    const QString venc1 = regional::shortDate(QDate::currentDate().addDays(30));
+    const QString venc2 = regional::shortDate(QDate::currentDate().addDays(60));
+    QCOMPARE(plano, (QStringList{"1/2 " + venc1 + " R$ 75,00", "2/2 " + venc2 + " R$ 75,00"}));
+    QCOMPARE(valor(QStringLiteral("select ncondicao || '|' || nconcluida from ordem where ncodigo = ?"), {m_ordem})
+                 .toString(),
+             QStringLiteral("%1|1").arg(m_condicao));
+    const auto t = conexao.query(data::SqlStatement(
+        "select cparcela, dvencimento, nvalor_parcela, npago from conta_receber where nordem = ? order by dvencimento",
+        {m_ordem}));
+    QCOMPARE(t->rows.size(), 2);
+    QCOMPARE(t->rows[0][0].toString(), QStringLiteral("1/2"));
+    QCOMPARE(t->rows[0][1].toDate(), QDate::currentDate().addDays(30));
+    QCOMPARE(t->rows[0][2].toDecimal(), data::Decimal::fromInt(75));
+    QCOMPARE(t->rows[1][1].toDate(), QDate::currentDate().addDays(60));
+    QCOMPARE(t->rows[0][3].toInt() + t->rows[1][3].toInt(), 0);
+    QVERIFY_EM_ORDEM(impresso, {QString::number(m_ordem), QStringLiteral("Oficina D'ávila Eletrônica"),
+                                QStringLiteral("Troca do rolete de tração"), QStringLiteral("José Antônio"),
+                                QStringLiteral("Vencimento: %1 Valor: R$ 75,00").arg(venc1),
+                                QStringLiteral("Vencimento: %1 Valor: R$ 75,00").arg(venc2)});
+}
+
+// Financeiros > Contas a receber: the first instalment settled in full.
+void TestPercurso::baixa()
+{
+    BoxScript boxes;
+    QString oferecido;
+    pelo_menu("menuContasReceber", {{"FrmContasReceber", [&](QWidget *j) {
+        auto *filtro = em<QComboBox>(j, "Combo1");
+        filtro->setFocus();
+        QTest::keyClick(filtro, Qt::Key_Home);
+        clica(j, "Command1");
+        auto *g = em<forms::Grid>(j, "Grid1");
+        QCOMPARE(listados(g).size(), 2);
+        clicaLinha(g, 1);
+        no_modal([&] { clica(j, "Command2"); }, [&](QWidget *b) {
+            QCOMPARE(b->objectName(), QStringLiteral("FrmBaixaContasReceber"));
+            oferecido = em(b, "Text1")->text();
+            clica(b, "CmdOk");
+        });
+        QCOMPARE(listados(g).size(), 1);
+        QTest::keyClick(j, Qt::Key_Escape);
+    }}});
+    QVERIFY_BOXES(boxes);
+    QCOMPARE(oferecido, QStringLiteral("R$ 75,00"));
+    const auto t = conexao.query(data::SqlStatement(
+        "select c.cparcela, c.npago, b.nvalor_baixa, b.ctipo_baixa from conta_receber c "
+        "left join baixa_conta_receber b on b.nconta_receber = c.ncodigo where c.nordem = ? order by c.dvencimento",
+        {m_ordem}));
+    QCOMPARE(t->rows.size(), 2);
+    QCOMPARE(t->rows[0][1].toInt(), 1);
+    QCOMPARE(t->rows[0][2].toDecimal(), data::Decimal::fromInt(75));
+    QCOMPARE(t->rows[0][3].toString(), QStringLiteral("I"));
+    QCOMPARE(t->rows[1][1].toInt(), 0);
+    QVERIFY(t->rows[1][2].isNull());
+}
+
+// Relatórios > Contas a receber (003) and Contas recebidas (004), over the
+// instalments' months.
+void TestPercurso::relatorios()
+{
+    const QString venc1 = regional::shortDate(QDate::currentDate().addDays(30));
+    const QString venc2 = regional::shortDate(QDate::currentDate().addDays(60));
+    const auto periodo = [](QWidget *) {
+        digita(foco(), QDate::currentDate().addDays(-1).toString(QStringLiteral("ddMMyyyy")));
+        QTest::keyClick(foco(), Qt::Key_Return);
+        digita(foco(), QDate::currentDate().addDays(90).toString(QStringLiteral("ddMMyyyy")));
+        QTest::keyClick(foco(), Qt::Key_Return);
+        QTest::keyClick(foco(), Qt::Key_Return);
+    };
+    QString aReceber, recebidas;
+    BoxScript boxes;
+    QStringList abertas = pelo_menu("menuRelContasReceber",
+                                    {{"FrmSelecionaPeriodo", periodo}, {"ModuloRelatorios", [&](QWidget *previa) {
+                                         aReceber = exporta(QStringLiteral("003"));
+                                         previa->close();
+                                     }}});
+    QCOMPARE(abertas, (QStringList{"FrmSelecionaPeriodo", "ModuloRelatorios"}));
+    QCOMPARE(cr().reportFileName, arquivo_relatorio(3));
+    abertas = pelo_menu("menuRelContasRecebidas",
+                        {{"FrmSelecionaPeriodo", periodo}, {"ModuloRelatorios", [&](QWidget *previa) {
+                             recebidas = exporta(QStringLiteral("004"));
+                             previa->close();
+                         }}});
+    QCOMPARE(abertas, (QStringList{"FrmSelecionaPeriodo", "ModuloRelatorios"}));
+    QCOMPARE(cr().reportFileName, arquivo_relatorio(4));
+    QVERIFY_BOXES(boxes);
+    // Only the open instalment is still to be received; the settled one was received.
+    QVERIFY_EM_ORDEM(aReceber, {QStringLiteral("Oficina D'ávila Eletrônica"), venc2, QStringLiteral("R$ 75,00")});
+    QVERIFY2(!aReceber.contains(venc1), qPrintable(aReceber));
+    QVERIFY_EM_ORDEM(recebidas, {QStringLiteral("Oficina D'ávila Eletrônica"), venc1, QStringLiteral("R$ 75,00")});
+    QVERIFY2(!recebidas.contains(venc2), qPrintable(recebidas));
 }
 
 QTEST_MAIN(TestPercurso)
