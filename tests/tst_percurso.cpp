@@ -545,8 +545,9 @@ void TestPercurso::ordem()
     QCOMPARE(t->rows[0][2].toDecimal(), data::Decimal::fromInt(75));
     QCOMPARE(t->rows[1][1].toDate(), QDate::currentDate().addDays(60));
     QCOMPARE(t->rows[0][3].toInt() + t->rows[1][3].toInt(), 0);
-    QVERIFY_EM_ORDEM(impresso, {QString::number(m_ordem), QStringLiteral("Oficina D'ávila Eletrônica"),
-                                QStringLiteral("Troca do rolete de tração"), QStringLiteral("José Antônio"),
+    QVERIFY_EM_ORDEM(impresso, {QStringLiteral("Nº %1").arg(m_ordem), QStringLiteral("Oficina D'ávila Eletrônica"),
+                                QStringLiteral("Condição de pagamento: 30 \\ 60"), QStringLiteral("José Antônio"),
+                                QStringLiteral("Troca do rolete de tração"), QStringLiteral("TOTAL R$ 150,00"),
                                 QStringLiteral("Vencimento: %1 Valor: R$ 75,00").arg(venc1),
                                 QStringLiteral("Vencimento: %1 Valor: R$ 75,00").arg(venc2)});
 }
@@ -617,9 +618,12 @@ void TestPercurso::relatorios()
     QCOMPARE(cr().reportFileName, arquivo_relatorio(4));
     QVERIFY_BOXES(boxes);
     // Only the open instalment is still to be received; the settled one was received.
-    QVERIFY_EM_ORDEM(aReceber, {QStringLiteral("Oficina D'ávila Eletrônica"), venc2, QStringLiteral("R$ 75,00")});
+    QVERIFY_EM_ORDEM(aReceber, {QStringLiteral("CONTAS A RECEBER"), venc2, QStringLiteral("Oficina D'ávila Eletrônica"),
+                                QStringLiteral("%1 2/2 R$ 75,00 R$ 0,00 R$ 75,00").arg(m_ordem)});
     QVERIFY2(!aReceber.contains(venc1), qPrintable(aReceber));
-    QVERIFY_EM_ORDEM(recebidas, {QStringLiteral("Oficina D'ávila Eletrônica"), venc1, QStringLiteral("R$ 75,00")});
+    QVERIFY_EM_ORDEM(recebidas, {QStringLiteral("CONTAS RECEBIDAS"), regional::shortDate(QDate::currentDate()),
+                                 QStringLiteral("Oficina D'ávila Eletrônica"),
+                                 QStringLiteral("%1 1/2 %2 R$ 75,00 R$ 75,00").arg(m_ordem).arg(venc1)});
     QVERIFY2(!recebidas.contains(venc2), qPrintable(recebidas));
 }
 
