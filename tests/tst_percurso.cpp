@@ -64,17 +64,8 @@ T *em(QWidget *janela, const char *name)
     return w;
 }
 
-// Clicks into the box, selects what it holds and types over it.
-void escreve(QWidget *janela, const char *name, const QString &texto)
-{
-    QLineEdit *box = em(janela, name);
-    box->setFocus(Qt::MouseFocusReason);
-    box->selectAll();
-    if (texto.isEmpty())
-        QTest::keyClick(box, Qt::Key_Backspace);
-    else
-        digita(box, texto);
-}
+// Clicks into the box `name` of the modal window, selects what it holds and types over it.
+void escreve(QWidget *janela, const char *name, const QString &texto) { preenche(em(janela, name), texto); }
 
 void clica(QWidget *janela, const char *name) { QTest::mouseClick(em<QPushButton>(janela, name), Qt::LeftButton); }
 
@@ -246,6 +237,7 @@ void TestPercurso::cliente()
         "select cfantasia, crazao, ncidade, cendereco, cfone from cliente where ncodigo = ?", {m_cliente}));
     QCOMPARE(t->rows.size(), 1);
     QCOMPARE(t->rows[0][0].toString(), QStringLiteral("Oficina D'ávila Eletrônica"));
+    QCOMPARE(t->rows[0][1].toString(), QStringLiteral("João Dávila Me")); // typed: the apostrophe does not pass
     QCOMPARE(t->rows[0][2].toInt(), m_cidade);
     QCOMPARE(t->rows[0][3].toString(), QStringLiteral("Rua São Benedito, 45"));
     QCOMPARE(t->rows[0][4].toString(), QStringLiteral("(19) 3623-0000"));
@@ -356,7 +348,6 @@ void TestPercurso::entrada()
     BoxScript boxes;
     boxes.expect(QStringLiteral("Deseja gravar essa entrada?"), Answer::Yes)
         .expect(QStringLiteral("Deseja emitir o comprovante de entrada de equipamentos?"), Answer::Yes);
-    const QString pdf = banco().folder() + QStringLiteral("/entrada.pdf");
     QString texto;
     pelo_menu("menuIncluirEntrada", {{"FrmEntradaEquipamento", [&](QWidget *j) {
         m_entrada = em(j, "Text1")->text().toInt();
@@ -370,8 +361,7 @@ void TestPercurso::entrada()
         QTest::keyClick(foco(), Qt::Key_Return);
         no_modal([&] { clica(j, "Command5"); }, [&](QWidget *previa) {
             QCOMPARE(previa->objectName(), QStringLiteral("ModuloRelatorios"));
-            cr().exportPdf(pdf);
-            texto = textoPdf(pdf).simplified();
+            texto = exporta(QStringLiteral("001"));
             previa->close();
         });
         j->close();

@@ -247,9 +247,10 @@ void digita(QWidget *w, const QString &texto)
     }
 }
 
-void preenche(forms::Form &janela, const char *name, const QString &texto)
+void preenche(forms::Form &janela, const char *name, const QString &texto) { preenche(ctl(janela, name), texto); }
+
+void preenche(QLineEdit *box, const QString &texto)
 {
-    QLineEdit *box = ctl(janela, name);
     QTest::mouseClick(box, Qt::LeftButton);
     box->selectAll();
     if (texto.isEmpty())

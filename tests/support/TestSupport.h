@@ -146,6 +146,8 @@ void digita(QWidget *w, const QString &texto);
 // Clicks into the box `name` of `janela`, selects what it holds and types
 // `texto` over it; an empty `texto` erases the box with Backspace.
 void preenche(forms::Form &janela, const char *name, const QString &texto);
+// The same in the box itself.
+void preenche(QLineEdit *box, const QString &texto);
 
 // Pastes `texto` over what the box holds: it does not pass through the key filters.
 void cola(QLineEdit *box, const QString &texto);
