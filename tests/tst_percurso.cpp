@@ -505,7 +505,9 @@ void TestPercurso::ordem()
                             auto *g = em<forms::Grid>(fechamento, "Grid1");
                             for (int r = 1; r < g->rows() && !g->textMatrix(r, 0).isEmpty(); ++r)
                                 plano << g->textMatrix(r, 0) + u' ' + g->textMatrix(r, 1) + u' ' + g->textMatrix(r, 2);
-                            clica(fechamento, "CmdOk");
+                            // The plan is accepted from the keyboard: "&Gravar" has the focus.
+                            QCOMPARE(foco(), static_cast<QWidget *>(em<QPushButton>(fechamento, "CmdOk")));
+                            QTest::keyClick(foco(), Qt::Key_Return);
                         })
                 .quando(QStringLiteral("ModuloRelatorios"), [&](QWidget *previa) {
                     impresso = exporta(QStringLiteral("ordem"));
@@ -558,7 +560,9 @@ void TestPercurso::baixa()
         no_modal([&] { clica(j, "Command2"); }, [&](QWidget *b) {
             QCOMPARE(b->objectName(), QStringLiteral("FrmBaixaContasReceber"));
             oferecido = em(b, "Text1")->text();
-            clica(b, "CmdOk");
+            // Integral, today, from the keyboard: F5 goes to "&Gravar", Enter presses it.
+            QTest::keyClick(foco(), Qt::Key_F5);
+            QTest::keyClick(foco(), Qt::Key_Return);
         });
         QCOMPARE(listados(g).size(), 1);
         QTest::keyClick(j, Qt::Key_Escape);
