@@ -165,6 +165,7 @@ private slots:
     void cellEditorLeftOtherwiseDropsItsText_data();
     void cellEditorLeftOtherwiseDropsItsText();
     void escInTheCellEditorOnlyHidesIt();
+    void aMachineFromTheKeyboardAlone();
     void savingTwiceLeavesOneValueRowPerProperty();
     void aPropertyAddedLaterIsNotListed();
     void noTypeAtAllIsRefused();
@@ -657,6 +658,49 @@ void TestEquipamentoCliente::escInTheCellEditorOnlyHidesIt()
     QTRY_VERIFY(!editor().isLoaded());
     QCOMPARE(valoresGravados(m.maquina), par(m.props, {"17"}));
     QVERIFY_BOXES(boxes);
+}
+
+// Type, identification, the values and "&Gravar" without the mouse: Enter
+// moves on, the arrows walk the grid, Enter opens and closes the cell editor.
+void TestEquipamentoCliente::aMachineFromTheKeyboardAlone()
+{
+    testing::BoxScript boxes;
+    const int ana = insereCliente(QStringLiteral("Ana"));
+    insereEquipamento(QStringLiteral("Áudio"));
+    const int monitor = insereEquipamento(QStringLiteral("Monitor"));
+    const QList<int> props = inserePropriedades(monitor, {"Polegadas", "Cor"});
+    abreCliente(ana);
+    abreEditor(true);
+    QCOMPARE(foco(), tipos());
+    QTest::keyClick(foco(), Qt::Key_Down);
+    QCOMPARE(tipos()->currentText(), QStringLiteral("Monitor"));
+    QTest::keyClick(foco(), Qt::Key_Return);
+    digita(foco(), QStringLiteral("LG Flatron"));
+    QTest::keyClick(foco(), Qt::Key_Return);
+    QCOMPARE(foco(), grade());
+    // The grid starts on its hidden key column: the first Right shows the
+    // property name, the second the value.
+    QTest::keyClick(foco(), Qt::Key_Right);
+    QTest::keyClick(foco(), Qt::Key_Right);
+    QCOMPARE(grade()->col(), 2);
+    QTest::keyClick(foco(), Qt::Key_Return);
+    QCOMPARE(foco(), celula());
+    digita(foco(), QStringLiteral("19"));
+    QTest::keyClick(foco(), Qt::Key_Return);
+    QCOMPARE(foco(), grade());
+    QTest::keyClick(foco(), Qt::Key_Down);
+    QTest::keyClick(foco(), Qt::Key_Return);
+    digita(foco(), QStringLiteral("Preto"));
+    QTest::keyClick(foco(), Qt::Key_Return);
+    QCOMPARE(linhas(), (QStringList{"Polegadas=19", "Cor=Preto"}));
+    QTest::keyClick(foco(), Qt::Key_G, Qt::AltModifier);
+    QTRY_VERIFY(!editor().isLoaded());
+    QVERIFY_BOXES(boxes);
+    QCOMPARE(valor(QStringLiteral("select cidentificacao from equipamento_cliente where ncliente = ?"), {ana})
+                 .toString(),
+             QStringLiteral("LG Flatron"));
+    const int maquina = valor(QStringLiteral("select ncodigo from equipamento_cliente")).toInt();
+    QCOMPARE(valoresGravados(maquina), par(props, {"19", "Preto"}));
 }
 
 void TestEquipamentoCliente::savingTwiceLeavesOneValueRowPerProperty()

@@ -247,6 +247,7 @@ private slots:
     void conversionDeclined_data();
     void conversionDeclined();
     void conversionMakesAnOrder();
+    void anApprovedQuoteFromTheKeyboardAlone();
     void refusedCopyLeavesNoOrder();
 
     void mainWindowOpensANewQuote_data();
@@ -827,6 +828,48 @@ void TestOrcamento::conversionMakesAnOrder()
     QCOMPARE(ordens(), 2);
     QCOMPARE(conta(QStringLiteral("select count(*) from item_ordem")), 6);
     Q_UNUSED(doOrcamento)
+}
+
+// Header, one item, "Aprovado", "&Gravar" and the technician of the order,
+// without the mouse.
+void TestOrcamento::anApprovedQuoteFromTheKeyboardAlone()
+{
+    const Cadastro &c = m_cadastro;
+    BoxScript boxes;
+    abreNovo();
+    const int k = chave();
+    QCOMPARE(foco(), caixa("Text4"));
+    digita(foco(), QString::number(c.ze));
+    QTest::keyClick(foco(), Qt::Key_Return);
+    QTest::keyClick(foco(), Qt::Key_Return);
+    digita(foco(), QStringLiteral("Orçado por telefone"));
+    QTest::keyClick(foco(), Qt::Key_Return);
+    QCOMPARE(foco(), ctl<QPushButton>(orcamento(), "Command4"));
+    QVERIFY(escolhe_pelo_teclado(c.notebook));
+    reativa();
+    QCOMPARE(foco(), caixa("Text6"));
+    digita(foco(), QStringLiteral("Formatação"));
+    QTest::keyClick(foco(), Qt::Key_Return);
+    digita(foco(), QStringLiteral("120"));
+    QTest::keyClick(foco(), Qt::Key_Return);
+    QCOMPARE(itens(k), 1);
+    for (int i = 0; i < 10 && foco() != aprovado(); ++i)
+        QTest::keyClick(foco(), Qt::Key_Tab);
+    QCOMPARE(foco(), aprovado());
+    QTest::keyClick(foco(), Qt::Key_Space);
+    QVERIFY(aprovado()->isChecked());
+    boxes.expect(Gravado).expect(GerarOrdem, Answer::Yes);
+    // Alt+G saves; the technician lookup of the conversion is answered from the keyboard too.
+    QVERIFY(escolhe_pelo_teclado(c.joao, [] { QTest::keyClick(foco(), Qt::Key_G, Qt::AltModifier); }));
+    reativa();
+    QVERIFY_BOXES(boxes);
+    QCOMPARE(valor(QStringLiteral("select naprovado from orcamento where ncodigo = ?"), {k}).toInt(), 1);
+    QCOMPARE(conta(QStringLiteral("select count(*) from item_ordem i join ordem o on o.ncodigo = i.nordem "
+                                  "where o.ncliente = ? and i.ntecnico = ? and i.cservico = 'Formatação'"),
+                   {c.ze, c.joao}),
+             1);
+    QCOMPARE(foco(), caixa("Text4"));
+    QVERIFY(!aprovado()->isChecked());
 }
 
 void TestOrcamento::refusedCopyLeavesNoOrder()

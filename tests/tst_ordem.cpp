@@ -217,6 +217,7 @@ private slots:
     void priceRule_data();
     void priceRule();
     void enterMovesOnAndNoApostrophe();
+    void anOrderFromTheKeyboardAlone();
     void textAsLongAsItsColumn();
     void doubleClickAnotherRowThenConfirmUpdatesThePickedItem();
     void toolbarCancelReturnsToInsertMode();
@@ -681,6 +682,45 @@ void TestOrdem::enterMovesOnAndNoApostrophe()
     QTest::mouseClick(caixa("Text7"), Qt::LeftButton);
     QTRY_COMPARE(caixa("Text7")->selectedText(), QStringLiteral("R$ 7,50"));
     QVERIFY_BOXES(boxes);
+}
+
+// Header, one item through both lookups and "&Gravar", without the mouse.
+void TestOrdem::anOrderFromTheKeyboardAlone()
+{
+    BoxScript boxes;
+    abreNova();
+    const int k = chave();
+    QCOMPARE(foco(), caixa("Text4"));
+    digita(foco(), QString::number(m_cadastro.ze));
+    QTest::keyClick(foco(), Qt::Key_Return);
+    QCOMPARE(caixa("Text8")->text(), QStringLiteral("Oficina do Zé"));
+    QTest::keyClick(foco(), Qt::Key_Return);
+    digita(foco(), QStringLiteral("Urgente"));
+    QTest::keyClick(foco(), Qt::Key_Return);
+    QCOMPARE(foco(), ctl<QPushButton>(ordem(), "Command4"));
+    QVERIFY(escolhe_pelo_teclado(m_cadastro.notebook));
+    reativa();
+    QCOMPARE(foco(), ctl<QPushButton>(ordem(), "Command1"));
+    QVERIFY(escolhe_pelo_teclado(m_cadastro.ana));
+    reativa();
+    QCOMPARE(caixa("Text12")->text(), QStringLiteral("Ana"));
+    QCOMPARE(foco(), caixa("Text6"));
+    digita(foco(), QStringLiteral("Troca da tela"));
+    QTest::keyClick(foco(), Qt::Key_Return);
+    digita(foco(), QStringLiteral("250"));
+    QTest::keyClick(foco(), Qt::Key_Return);
+    QCOMPARE(foco(), ctl<QPushButton>(ordem(), "Command4"));
+    QTest::keyClick(foco(), Qt::Key_G, Qt::AltModifier);
+    QTRY_VERIFY(chave() != k);
+    QVERIFY_BOXES(boxes);
+    QCOMPARE(foco(), caixa("Text4"));
+    QCOMPARE(valor(QStringLiteral("select ncliente || '|' || cobs from ordem where ncodigo = ? and nvalor = 250"), {k})
+                 .toString(),
+             QStringLiteral("%1|Urgente").arg(m_cadastro.ze));
+    QCOMPARE(conta(QStringLiteral("select count(*) from item_ordem where nordem = ? and nequipamento_cliente = ? "
+                                  "and ntecnico = ? and cservico = 'Troca da tela'"),
+                   {k, m_cadastro.notebook, m_cadastro.ana}),
+             1);
 }
 
 void TestOrdem::textAsLongAsItsColumn()

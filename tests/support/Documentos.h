@@ -7,12 +7,17 @@
 
 #include "RoteiroJanelas.h"
 #include "TestSupport.h"
+#include "forms/Grid.h"
+#include "frame/FrmConsulta.h"
 #include "frame/FrmPrincipal.h"
 
 #include <QAction>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+
+#include <functional>
 
 namespace testing {
 
@@ -113,6 +118,45 @@ inline void confere_teclas_dos_filtros(forms::Form &busca)
     QTRY_COMPARE(foco(), cliente);
     QCOMPARE(ctl(busca, "Text8")->text(), QString());
     QVERIFY_BOXES(boxes);
+}
+
+// Presses the focused "..." with Enter (or runs `tecla`, the keystroke that
+// opens the lookup: an access key clicks a moment later) and, in the generic
+// lookup that opens, walks down to the row of `chave` with the arrows and
+// accepts it with Enter. Returns whether the lookup opened with the focus in
+// its list and the row was there.
+inline bool escolhe_pelo_teclado(int chave, const std::function<void()> &tecla = {})
+{
+    bool escolheu = false, atendeu = false;
+    QTimer temporizador;
+    temporizador.setInterval(10);
+    QObject::connect(&temporizador, &QTimer::timeout, [&] {
+        QWidget *modal = modalAtivo();
+        if (!modal)
+            return;
+        temporizador.stop();
+        atendeu = true;
+        auto *g = modal->objectName() == QLatin1String("FrmConsulta")
+                      ? forms::instance<FrmConsulta>().control<forms::Grid>(QStringLiteral("Grid1"))
+                      : nullptr;
+        const int linha = g ? int(listados(g).indexOf(chave)) + 1 : 0;
+        if (!g || foco() != g || linha == 0) {
+            modal->close();
+            return;
+        }
+        for (int r = g->row(); r < linha; ++r)
+            QTest::keyClick(g, Qt::Key_Down);
+        escolheu = g->row() == linha;
+        QTest::keyClick(g, Qt::Key_Return);
+    });
+    temporizador.start();
+    if (tecla)
+        tecla();
+    else
+        QTest::keyClick(foco(), Qt::Key_Return);
+    QTest::qWaitFor([&] { return atendeu; }, 2000);
+    temporizador.stop();
+    return escolheu;
 }
 
 } // namespace testing
