@@ -839,7 +839,18 @@ void TestOrcamento::anApprovedQuoteFromTheKeyboardAlone()
     abreNovo();
     const int k = chave();
     QCOMPARE(foco(), caixa("Text4"));
-    digita(foco(), QString::number(c.ze));
+    // The client from its search: F12, and "&Aceitar" by its access key on the first client.
+    QTimer::singleShot(0, [] {
+        if (QWidget *modal = modalAtivo(); modal && modal->objectName() == QLatin1String("FrmConsultaClientes"))
+            QTest::keyClick(foco(), Qt::Key_A, Qt::AltModifier);
+        else if (modal)
+            modal->close();
+    });
+    QTest::keyClick(foco(), Qt::Key_F12);
+    reativa();
+    QCOMPARE(caixa("Text4")->text(), QString::number(c.ze));
+    QCOMPARE(caixa("Text8")->text(), QStringLiteral("Oficina do Zé"));
+    QCOMPARE(foco(), caixa("Text4"));
     QTest::keyClick(foco(), Qt::Key_Return);
     QTest::keyClick(foco(), Qt::Key_Return);
     digita(foco(), QStringLiteral("Orçado por telefone"));
