@@ -154,9 +154,9 @@ inline bool escolhe_pelo_teclado(int chave, const std::function<void()> &tecla =
         tecla();
     else
         QTest::keyClick(foco(), Qt::Key_Return);
-    QTest::qWaitFor([&] { return atendeu; }, 2000);
+    const bool atendido = QTest::qWaitFor([&] { return atendeu; }, 2000);
     temporizador.stop();
-    return escolheu;
+    return atendido && escolheu;
 }
 
 } // namespace testing
