@@ -1,6 +1,7 @@
 // Start-up: from reading path.txt to the main window shown, next to the bare
-// cost of the same work: a bare window that draws one text label, shown, and
-// one attachment to the same database through the raw Firebird object API
+// cost of the same work: one attachment to the same database through the raw
+// Firebird object API, the shop's record read there with the program's own
+// statement, and a bare window that draws one text label, shown
 // (target: 1.3 at most).
 
 #include "RawFetch.h"
@@ -15,6 +16,9 @@
 #include <cstdio>
 
 namespace {
+
+// What the main window reads at start-up.
+const char *const ShopRecord = "select * from estabelecimento,cidade where ncidade = cidade.ncodigo";
 
 double programStart()
 {
@@ -38,6 +42,8 @@ double bareStart(const QString &path)
     double ms = 0;
     {
         RawFetch attachment(path);
+        if (attachment.texts(ShopRecord).isEmpty())
+            qFatal("the shop's record is missing");
         auto *w = new QLabel(QStringLiteral("Mirvanta"));
         w->setWindowTitle(QStringLiteral("Mirvanta"));
         w->show();
@@ -69,6 +75,6 @@ int main(int argc, char **argv)
         program << programStart();
     }
     const double p = testing::median(program), b = testing::median(bare);
-    std::printf("start-up to main window: %.2f ms; bare window + attachment: %.2f ms; ratio %.2f\n", p, b, p / b);
+    std::printf("start-up to main window: %.2f ms; attachment + record + bare window: %.2f ms; ratio %.2f\n", p, b, p / b);
     return 0;
 }

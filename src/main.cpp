@@ -2,6 +2,7 @@
 #include "frame/SinaisSistema.h"
 #include "frame/Versao.h"
 
+#include "forms/Style.h"
 #include "locale/Regional.h"
 
 #include <QApplication>
@@ -14,6 +15,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Mirvanta"));
     QApplication::setApplicationVersion(QStringLiteral(MIRVANTA_VERSAO));
     regional::install(app);
+    forms::installStyle();
     // The windows are laid out for a compact type, as the shop's screens always had.
     QFont font = QApplication::font();
     font.setPointSize(9);

@@ -1,5 +1,7 @@
 #include "Form.h"
 
+#include <QLayout>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
@@ -283,6 +285,16 @@ void Form::show()
         return;
     }
     m_window->show();
+}
+
+void Form::prepareToShow()
+{
+    if (!m_window)
+        return;
+    m_window->ensurePolished();
+    m_window->winId();
+    if (QLayout *layout = m_window->layout())
+        layout->activate();
 }
 
 void Form::close()

@@ -47,6 +47,10 @@ public:
     void showModal();
     // Shows the window without waiting (the main window).
     void show();
+    // Gets the loaded window ready to be shown (styled, laid out, its desktop
+    // window made), so that showing it has only to paint it: for a window
+    // that waits on something else before it shows.
+    void prepareToShow();
     // The window closes itself; the closing handlers run first (queryUnload may refuse).
     void close();
     // The window's control with this objectName; loads the window when needed.

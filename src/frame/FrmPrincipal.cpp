@@ -337,7 +337,9 @@ void FrmPrincipal::leEstabelecimento()
 
 void FrmPrincipal::formLoad()
 {
-    // Main() reads the record right after the attachment, while this window is built.
+    // Main() reads the record right after the attachment, while this window is
+    // built; the window gets ready to show while that goes on.
+    prepareToShow();
     if (!aguarda_conexao())
         leEstabelecimento();
     window()->setWindowTitle(CaptionAsDesigned + QStringLiteral(" - ") + nome_empresa);

@@ -11,6 +11,7 @@
 #include "locale/Regional.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -62,14 +63,24 @@ teclas_de_consulta(std::function<void()> consulta, std::function<void()> cadastr
 
 QIcon icone_tema(const QString &nome, QStyle::StandardPixmap reserva)
 {
+    // Found once: looking an icon up and reading its picture files takes longer
+    // than building the window that shows it.
+    static QHash<QString, QIcon> achados;
+    const QString chave = nome + u'/' + QString::number(int(reserva));
+    if (const auto i = achados.constFind(chave); i != achados.cend())
+        return *i;
+    QIcon icone;
     for (const QString &n : {nome, nome + QStringLiteral("-symbolic")}) {
         if (!QIcon::hasThemeIcon(n))
             continue;
-        const QIcon icone = QIcon::fromTheme(n);
+        icone = QIcon::fromTheme(n);
         if (!icone.isNull())
-            return icone;
+            break;
     }
-    return QApplication::style()->standardIcon(reserva);
+    if (icone.isNull())
+        icone = QApplication::style()->standardIcon(reserva);
+    achados.insert(chave, icone);
+    return icone;
 }
 
 bool le_codigo(const QString &texto, int &codigo)

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "forms/Grid.h"
+#include "forms/Style.h"
 #include "frame/Inicio.h"
 #include "locale/Regional.h"
 
@@ -210,6 +211,9 @@ void initProgramEnvironment()
 {
     QCoreApplication::setApplicationName(QStringLiteral("Mirvanta"));
     regional::install(*QCoreApplication::instance());
+    // The windows are drawn as the program draws them.
+    if (qobject_cast<QApplication *>(QCoreApplication::instance()))
+        forms::installStyle();
     // Only a test program has a test running; a benchmark keeps the real boxes.
     if (QTest::currentTestFunction()) {
         installFailedTestGuard();
