@@ -678,9 +678,8 @@ void TestEquipamentoCliente::aMachineFromTheKeyboardAlone()
     digita(foco(), QStringLiteral("LG Flatron"));
     QTest::keyClick(foco(), Qt::Key_Return);
     QCOMPARE(foco(), grade());
-    // The grid starts on its hidden key column: the first Right shows the
-    // property name, the second the value.
-    QTest::keyClick(foco(), Qt::Key_Right);
+    // The grid starts on the property's name (the key column is fixed): Right goes to the value.
+    QCOMPARE(grade()->col(), 1);
     QTest::keyClick(foco(), Qt::Key_Right);
     QCOMPARE(grade()->col(), 2);
     QTest::keyClick(foco(), Qt::Key_Return);

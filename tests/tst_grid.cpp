@@ -26,6 +26,7 @@ private slots:
     void columnWidthsInTwips();
     void alignmentOfCellsAndHeading();
     void currentCellFollowsMouseAndKeys();
+    void fixedColumnsAreNeverCurrent();
     void cellRectIsTheCurrentCell();
     void bulkFillKeepsCurrentCellAndColumns();
     void fewerRowsMoveTheCurrentRowUp();
@@ -202,6 +203,34 @@ void TestGrid::currentCellFollowsMouseAndKeys()
     // Typing a letter does not jump to a row.
     QTest::keyClick(m_grid, Qt::Key_L);
     QCOMPARE(m_grid->row(), 5);
+}
+
+// A fixed column holds no current cell: the grid starts after it, and a
+// click, a key or setCol() that would go into it lands after it.
+void TestGrid::fixedColumnsAreNeverCurrent()
+{
+    m_grid->setCols(3);
+    m_grid->setFixedCols(1);
+    m_grid->setRows(4);
+    for (int r = 1; r < 4; ++r)
+        for (int c = 0; c < 3; ++c)
+            m_grid->setTextMatrix(r, c, QStringLiteral("%1,%2").arg(r).arg(c));
+    QCOMPARE(m_grid->row(), 1);
+    QCOMPARE(m_grid->col(), 1);
+    QTest::keyClick(m_grid, Qt::Key_Left);
+    QCOMPARE(m_grid->col(), 1);
+    QTest::keyClick(m_grid, Qt::Key_Right);
+    QCOMPARE(m_grid->col(), 2);
+    clickCell(3, 0);
+    QCOMPARE(m_grid->row(), 3);
+    QCOMPARE(m_grid->col(), 1);
+    m_grid->setCol(0);
+    QCOMPARE(m_grid->col(), 1);
+    // Filled again, the current cell is still out of the fixed column.
+    m_grid->beginUpdate();
+    m_grid->setRows(3);
+    m_grid->endUpdate();
+    QCOMPARE(m_grid->col(), 1);
 }
 
 void TestGrid::cellRectIsTheCurrentCell()

@@ -269,6 +269,13 @@ void Grid::setMinimumRows(int rows)
         setRows(m_minimumRows);
 }
 
+void Grid::setFixedCols(int cols)
+{
+    m_fixedCols = qMax(0, cols);
+    if (!m_updating && col() < m_fixedCols)
+        restoreCurrent(row(), m_fixedCols);
+}
+
 QString Grid::textMatrix(int row, int col) const
 {
     m_model->pullTo(row);
@@ -352,7 +359,7 @@ void Grid::setRow(int row)
 
 void Grid::setCol(int col)
 {
-    if (col < 0 || col >= cols())
+    if (col < m_fixedCols || col >= cols())
         return;
     if (m_updating) {
         m_heldCol = col;
@@ -392,6 +399,11 @@ void Grid::endUpdate()
 
 void Grid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
+    // A click or a key that lands on a fixed column takes the first column after them.
+    if (current.isValid() && current.column() < m_fixedCols && m_fixedCols < cols()) {
+        setCurrentIndex(m_model->index(current.row(), m_fixedCols));
+        return;
+    }
     QTableView::currentChanged(current, previous);
     if (!m_updating)
         noteCurrent();
@@ -417,7 +429,8 @@ void Grid::restoreCurrent(int row, int col)
     const int rows = m_model->rows();
     if (rows <= 1 || cols() == 0)
         return;
-    const QModelIndex i = m_model->index(qBound(1, row, rows - 1) - 1, qBound(0, col, cols() - 1));
+    const int first = qMin(m_fixedCols, cols() - 1);
+    const QModelIndex i = m_model->index(qBound(1, row, rows - 1) - 1, qBound(first, col, cols() - 1));
     if (currentIndex() != i)
         setCurrentIndex(i);
 }

@@ -40,6 +40,9 @@ public:
     // The grid never has fewer rows than this (the heading row included).
     int minimumRows() const { return m_minimumRows; }
     void setMinimumRows(int rows);
+    // The first `cols` columns are fixed: the current cell is never in them.
+    int fixedCols() const { return m_fixedCols; }
+    void setFixedCols(int cols);
 
     // The text of a cell; row 0 holds the headings. Out of range reads as empty.
     QString textMatrix(int row, int col) const;
@@ -100,6 +103,7 @@ private:
     GridModel *m_model;
     QVector<int> m_widths;            // twips, per column
     int m_minimumRows = 1;
+    int m_fixedCols = 0;
     int m_updating = 0;
     int m_heldRow = 0, m_heldCol = 0; // the current cell while an update is under way
     int m_lastRow = 0, m_lastCol = 0; // the current cell last signalled

@@ -59,6 +59,7 @@ void FrmCadEquipamentoCliente::criaExtras(QWidget *janela, QVBoxLayout *corpo)
     Grid1 = new Grid(janela);
     Grid1->setObjectName(QStringLiteral("Grid1"));
     Grid1->setCols(3);
+    Grid1->setFixedCols(1);
     Grid1->setMinimumRows(LinhasMinimas);
     configura_grid();
     Grid1->setFixedSize(twips(5500 + 3100) + 2 * Grid1->frameWidth() + Grid1->verticalScrollBar()->sizeHint().width(),
