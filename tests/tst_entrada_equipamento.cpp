@@ -133,6 +133,7 @@ private slots:
     void saveDeclinedWritesNothing();
     void saveWithoutClientIsRefused();
     void savingANewIntakePreparesTheNextThenAsks();
+    void anIntakeFromTheKeyboardAlone();
     void savingAnExistingIntakeClosesThenAsks();
     void savingWithoutItemsIsAccepted();
     void waysOutOfANewIntake_data();
@@ -446,6 +447,40 @@ void TestEntradaEquipamento::saveWithoutClientIsRefused()
     QCOMPARE(chave(), k);
     QCOMPARE(caixa("Text2")->text(), QStringLiteral("Zé"));
 }
+
+// Client, note, requester, one item and "&Gravar", without the mouse: Enter
+// walks the boxes in their tab order and confirms the item.
+void TestEntradaEquipamento::anIntakeFromTheKeyboardAlone()
+{
+    BoxScript boxes;
+    boxes.expect(Gravar, Answer::Yes).expect(Comprovante, Answer::No);
+    abreNovo();
+    const int k = chave();
+    QCOMPARE(foco(), caixa("Text4"));
+    digita(foco(), QString::number(m_maria));
+    QTest::keyClick(foco(), Qt::Key_Return);
+    QCOMPARE(caixa("Text8")->text(), QStringLiteral("Maria D'Ávila"));
+    QCOMPARE(foco(), obs());
+    digita(foco(), QStringLiteral("Sem fonte"));
+    QTest::keyClick(foco(), Qt::Key_Return);
+    QCOMPARE(foco(), caixa("Text2"));
+    digita(foco(), QStringLiteral("Sr. João"));
+    QTest::keyClick(foco(), Qt::Key_Return);
+    QCOMPARE(foco(), caixa("Text5"));
+    digitaItem(QStringLiteral("Notebook Dell"), QStringLiteral("Não liga"));
+    QCOMPARE(itens(k), 1);
+    QCOMPARE(foco(), caixa("Text5"));
+    QTest::keyClick(foco(), Qt::Key_G, Qt::AltModifier);
+    QTRY_VERIFY(chave() != k);
+    QVERIFY_BOXES(boxes);
+    QCOMPARE(foco(), caixa("Text4"));
+    QCOMPARE(valor(QStringLiteral("select ncliente || '|' || cobs || '|' || csolicitante from entrada_equipamento "
+                                  "where ncodigo = ?"),
+                   {k})
+                 .toString(),
+             QStringLiteral("%1|Sem fonte|Sr. João").arg(m_maria));
+}
+
 
 void TestEntradaEquipamento::savingANewIntakePreparesTheNextThenAsks()
 {
