@@ -337,11 +337,18 @@ void FrmPrincipal::leEstabelecimento()
 
 void FrmPrincipal::formLoad()
 {
-    // Main() reads the record right after the attachment, while this window is
-    // built; the window gets ready to show while that goes on.
+    // Main() attaches while this window is built, and the window gets ready to
+    // show while that goes on; Main() then reads the shop's record while the
+    // window paints, and gives it its caption.
     prepareToShow();
-    if (!aguarda_conexao())
-        leEstabelecimento();
+    if (aguarda_conexao())
+        return;
+    leEstabelecimento();
+    mostraEstabelecimento();
+}
+
+void FrmPrincipal::mostraEstabelecimento()
+{
     window()->setWindowTitle(CaptionAsDesigned + QStringLiteral(" - ") + nome_empresa);
 }
 

@@ -28,6 +28,8 @@ public:
     // Reads the shop's record and its city into nome_empresa and rodape; a
     // start-up failure when there is none. Runs on any thread.
     static void leEstabelecimento();
+    // The caption with the shop's name, once the record is read.
+    void mostraEstabelecimento();
 
     // The action of a toolbar button, by its index (1 to 10; separators do nothing).
     void Toolbar1_ButtonClick(int index);

@@ -28,8 +28,14 @@ QString &programFolderOverride()
     return folder;
 }
 
-// The attachment under way while the main window is built.
+// The attachment under way while the main window is built, and the reading
+// of the shop's record that follows it.
 std::future<void> &conexaoPendente()
+{
+    static std::future<void> pendente;
+    return pendente;
+}
+std::future<void> &estabelecimentoPendente()
 {
     static std::future<void> pendente;
     return pendente;
@@ -78,15 +84,28 @@ bool Main()
     QString failure;
     try {
         const QStringList fields = readConnectionFile();
-        // The attachment and the reading of the shop's record take as long as
-        // building the main window: both run at once, and the window's load
-        // waits for them. The window is shown only after that, so a failed
-        // attach or a missing record shows nothing.
-        conexaoPendente() = std::async(std::launch::async, [fields] {
-            conexao.open(fields[0], fields[1], fields[2]);
+        // The attachment takes as long as building the main window: both run
+        // at once, and the window's load waits for the attachment, so a failed
+        // one shows nothing. The shop's record is read next, while the window
+        // paints; the window takes no input until the record is in, and a
+        // missing record closes it again before the start-up box.
+        std::promise<void> anexada;
+        conexaoPendente() = anexada.get_future();
+        estabelecimentoPendente() = std::async(std::launch::async, [fields, anexada = std::move(anexada)]() mutable {
+            try {
+                conexao.open(fields[0], fields[1], fields[2]);
+            } catch (...) {
+                anexada.set_exception(std::current_exception());
+                return;
+            }
+            anexada.set_value();
             FrmPrincipal::leEstabelecimento();
         });
-        forms::instance<FrmPrincipal>().show();
+        FrmPrincipal &principal = forms::instance<FrmPrincipal>();
+        principal.show();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
+        aguarda_estabelecimento();
+        principal.mostraEstabelecimento();
         return true;
     } catch (const StartupError &e) {
         failure = e.text;
@@ -95,9 +114,13 @@ bool Main()
     } catch (const std::exception &e) {
         failure = QString::fromLocal8Bit(e.what());
     }
-    // A failure while the attachment was still under way: it ends before anything is closed.
+    // A failure while the attachment or the reading was still under way: it ends before anything is closed.
     try {
         aguarda_conexao();
+    } catch (...) {
+    }
+    try {
+        aguarda_estabelecimento();
     } catch (...) {
     }
     // A signal ends the program while the box below waits, too.
@@ -127,6 +150,16 @@ bool aguarda_conexao()
     // The database client sets its own signal handlers at the attach: ours come back, whatever its outcome.
     struct Sinais { ~Sinais() { encerra_com_sinais_do_sistema(); } } sinais;
     abertura.get();
+    return true;
+}
+
+bool aguarda_estabelecimento()
+{
+    std::future<void> &pendente = estabelecimentoPendente();
+    if (!pendente.valid())
+        return false;
+    std::future<void> leitura = std::move(pendente);
+    leitura.get();
     rs.close();
     rs2.close();
     return true;

@@ -22,10 +22,12 @@ inline constexpr const char *TituloAplicacao = "Quendra - Tivarel";
 // Starts the program: reads path.txt, connects, shows the main window.
 // Returns false when start-up failed (the user has been told and nothing stays open).
 bool Main();
-// Waits for the attachment, and the reading of the shop's record after it,
-// that Main() started while the main window is built, and throws their
-// failure. Returns false when none was pending.
+// Waits for the attachment that Main() started while the main window is
+// built, and throws its failure. Returns false when none was pending.
 bool aguarda_conexao();
+// Waits for the reading of the shop's record that follows that attachment,
+// and throws its failure. Returns false when none was pending.
+bool aguarda_estabelecimento();
 
 // The folder of the executable, where path.txt and the report files live.
 QString pasta_programa();
