@@ -141,28 +141,35 @@ bool Main()
     return false;
 }
 
-bool aguarda_conexao()
+namespace {
+
+// Waits for `pendente` when it is under way and throws its failure; `depois`
+// runs whatever its outcome. False when nothing was under way.
+template<typename Depois>
+bool aguarda(std::future<void> &pendente, Depois depois)
 {
-    std::future<void> &pendente = conexaoPendente();
     if (!pendente.valid())
         return false;
-    std::future<void> abertura = std::move(pendente);
-    // The database client sets its own signal handlers at the attach: ours come back, whatever its outcome.
-    struct Sinais { ~Sinais() { encerra_com_sinais_do_sistema(); } } sinais;
-    abertura.get();
+    std::future<void> tarefa = std::move(pendente);
+    struct Fim { Depois &f; ~Fim() { f(); } } fim{depois};
+    tarefa.get();
     return true;
+}
+
+} // namespace
+
+bool aguarda_conexao()
+{
+    // The database client sets its own signal handlers at the attach: ours come back, whatever its outcome.
+    return aguarda(conexaoPendente(), [] { encerra_com_sinais_do_sistema(); });
 }
 
 bool aguarda_estabelecimento()
 {
-    std::future<void> &pendente = estabelecimentoPendente();
-    if (!pendente.valid())
-        return false;
-    std::future<void> leitura = std::move(pendente);
-    leitura.get();
-    rs.close();
-    rs2.close();
-    return true;
+    return aguarda(estabelecimentoPendente(), [] {
+        rs.close();
+        rs2.close();
+    });
 }
 
 void encerra_programa()
