@@ -280,12 +280,12 @@ namespace {
 // A feed of `rows` numbered rows that counts how many it has given.
 Grid::RowFeed numbered(int rows, int *given)
 {
-    return [rows, given](QString *cells) {
+    return [rows, given](forms::GridRow &row) {
         if (*given >= rows)
             return false;
         ++*given;
-        cells[0] = QString::number(*given);
-        cells[1] = QStringLiteral("linha %1").arg(*given);
+        row.setText(0, QString::number(*given));
+        row.setText(1, QStringLiteral("linha %1").arg(*given));
         return true;
     };
 }

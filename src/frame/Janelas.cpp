@@ -180,6 +180,7 @@ struct Leitura
     data::Cursor cursor;
     QList<int> campos;                  // the cursor's column of each list column, -1 for none
     QList<std::function<QString(const data::Value &)>> formatos;
+    QList<bool> bytes;                  // the column is text shown as it stands: its bytes go in whole
     std::optional<data::DbError> erro;  // a failure met while the first rows were read
     bool primeiras = true;
 };
@@ -225,6 +226,7 @@ std::optional<data::DbError> preenche(forms::Grid *lista, const data::SqlStateme
                 throw data::DbError::withCode(-206, QStringLiteral("Campo não encontrado: %1").arg(coluna.campo));
             leitura->campos << indice;
             leitura->formatos << coluna.formato;
+            leitura->bytes << (!coluna.formato && leitura->cursor.isText(indice));
         }
     } catch (const data::DbError &e) {
         return vazia(e);
@@ -232,7 +234,7 @@ std::optional<data::DbError> preenche(forms::Grid *lista, const data::SqlStateme
     // The feed holds the cursor; it closes when the list is read to its end,
     // searched again or closed.
     lista->setRowFeed(
-        [leitura](QString *celulas) {
+        [leitura](forms::GridRow &linha) {
             try {
                 if (!leitura->cursor.next())
                     return false;
@@ -247,9 +249,17 @@ std::optional<data::DbError> preenche(forms::Grid *lista, const data::SqlStateme
                 const int campo = leitura->campos[c];
                 if (campo < 0)
                     continue;
+                if (leitura->bytes[c]) {
+                    linha.setUtf8(c, leitura->cursor.utf8(campo));
+                    continue;
+                }
                 const data::Value &valor = leitura->cursor.value(campo);
-                const auto &formato = leitura->formatos[c];
-                celulas[c] = formato ? formato(valor) : valor.toString();
+                if (const auto &formato = leitura->formatos[c])
+                    linha.setText(c, formato(valor));
+                else if (valor.type() == data::Value::Type::Int)
+                    linha.setNumber(c, valor.toInt());
+                else
+                    linha.setText(c, valor.toString());
             }
             return true;
         },
