@@ -321,23 +321,23 @@ QByteArrayView textBytes(const Column &c, const unsigned char *buf)
 struct Output
 {
     Ref<IMessageMetadata> meta;
-    QList<Column> layout;
-    QByteArray buffer;
+    std::vector<Column> layout;
+    std::vector<unsigned char> buffer;
 
     void describe(Status &st, IStatement *stmt, QStringList &names)
     {
         meta.reset(stmt->getOutputMetadata(&st));
         const unsigned count = meta->getCount(&st);
-        layout.reserve(int(count));
+        layout.reserve(count);
         names.reserve(int(count));
         for (unsigned i = 0; i < count; ++i) {
             names.append(QString::fromUtf8(meta->getAlias(&st, i)));
-            layout.append({meta->getType(&st, i), meta->getScale(&st, i), meta->getOffset(&st, i),
+            layout.push_back({meta->getType(&st, i), meta->getScale(&st, i), meta->getOffset(&st, i),
                            meta->getNullOffset(&st, i), meta->getLength(&st, i)});
         }
-        buffer = QByteArray(int(meta->getMessageLength(&st)), '\0');
+        buffer.assign(meta->getMessageLength(&st), 0);
     }
-    unsigned char *data() { return reinterpret_cast<unsigned char *>(buffer.data()); }
+    unsigned char *data() { return buffer.data(); }
     void clear()
     {
         meta.reset();
@@ -774,7 +774,7 @@ QSharedPointer<ResultTable> Connection::Private::run(const SqlStatement &s, qint
                 readRow(st, tra, out, rows);
             cursor->close(&st);
             cursor.release(); // close() has ended it
-        } else if (!out.layout.isEmpty()) {
+        } else if (!out.layout.empty()) {
             stmt->execute(&st, tra, inMeta, inBuf, out.meta.get(), out.data());
             readRow(st, tra, out, rows);
         } else {
@@ -868,9 +868,9 @@ struct Cursor::Private
     // of no known type are read with the row, so that their failures come
     // from next().
     bool onRow = false;
-    QList<Value> row;
-    QList<bool> decoded;
-    QList<bool> eager;
+    std::vector<Value> row;
+    std::vector<char> decoded;
+    std::vector<char> eager;
 
     // Ends the cursor and its transaction; `touch` false only forgets them
     // (the engine that held them is gone).
@@ -948,10 +948,10 @@ void Cursor::open(const SqlStatement &s, Connection &connection)
         d->resultSet = d->statement->openCursor(&st, d->transaction, in.meta.get(),
                                                 in.buffer.isEmpty() ? nullptr : in.buffer.data(),
                                                 d->out.meta.get(), 0);
-        d->row.resize(d->columns.size());
-        d->decoded.resize(d->columns.size());
+        d->row.resize(d->out.layout.size());
+        d->decoded.resize(d->out.layout.size());
         for (const Column &column : d->out.layout)
-            d->eager.append(!readFromBuffer(column));
+            d->eager.push_back(!readFromBuffer(column));
     } catch (const FbException &e) {
         const DbError error = c->failure(e);
         d->end(true);
@@ -980,7 +980,7 @@ bool Cursor::next()
             return false;
         }
         const unsigned char *buf = d->out.data();
-        for (qsizetype i = 0; i < d->eager.size(); ++i) {
+        for (size_t i = 0; i < d->eager.size(); ++i) {
             d->decoded[i] = d->eager[i];
             if (d->eager[i])
                 d->row[i] = d->connection->readField(st, d->transaction, d->out.layout[i], buf);
@@ -1000,7 +1000,7 @@ bool Cursor::next()
 const Value &Cursor::value(int column) const
 {
     static const Value none;
-    if (!d->onRow || column < 0 || column >= d->row.size())
+    if (!d->onRow || column < 0 || size_t(column) >= d->row.size())
         return none;
     if (!d->decoded[column]) {
         // Only columns read from the buffer are left for now: this neither calls the database nor fails.
@@ -1012,7 +1012,7 @@ const Value &Cursor::value(int column) const
 
 bool Cursor::isText(int column) const
 {
-    return column >= 0 && column < d->out.layout.size() && data::isText(d->out.layout[column]);
+    return column >= 0 && size_t(column) < d->out.layout.size() && data::isText(d->out.layout[size_t(column)]);
 }
 
 QByteArrayView Cursor::utf8(int column) const

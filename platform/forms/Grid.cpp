@@ -15,7 +15,7 @@ void GridRow::setText(int col, const QString &text)
 {
     if (col < 0 || col >= m_model.m_cols)
         return;
-    GridModel::Cell &cell = m_model.m_cells[m_at + col];
+    GridModel::Cell &cell = m_cells[col];
     cell.kind = GridModel::Cell::Text;
     cell.text = text;
 }
@@ -28,7 +28,7 @@ void GridRow::setUtf8(int col, QByteArrayView utf8)
         setText(col, QString::fromUtf8(utf8));
         return;
     }
-    GridModel::Cell &cell = m_model.m_cells[m_at + col];
+    GridModel::Cell &cell = m_cells[col];
     cell.text = QString();
     cell.kind = GridModel::Cell::Utf8;
     cell.utf8 = m_model.keep(utf8);
@@ -39,7 +39,7 @@ void GridRow::setNumber(int col, qint64 number)
 {
     if (col < 0 || col >= m_model.m_cols)
         return;
-    GridModel::Cell &cell = m_model.m_cells[m_at + col];
+    GridModel::Cell &cell = m_cells[col];
     cell.text = QString();
     cell.kind = GridModel::Cell::Number;
     cell.number = number;
@@ -246,11 +246,11 @@ void GridModel::pull(int count)
     Grid::RowFeed feed = m_feed;
     for (int n = 0; count < 0 || n < count; ++n) {
         const qsizetype at = qsizetype(m_fed) * m_cols;
-        if (m_cells.size() < at + m_cols)
-            m_cells.resize(at + m_cols);
+        if (m_cells.size() < at + m_cols) // room for a good many rows at a time; what is left over goes below
+            m_cells.resize(at + qsizetype(count < 0 ? qMax(256, m_fed) : count - n) * m_cols);
         bool more = false;
         try {
-            GridRow row(*this, at);
+            GridRow row(*this, m_cells.data() + at);
             more = feed(row);
         } catch (...) {
             more = false;

@@ -13,26 +13,7 @@ namespace forms {
 
 class GridModel;
 
-// The row a feed writes (see Grid::setRowFeed). A cell not written stays empty
-// (a null text). Texts given as UTF-8 bytes or numbers are kept as they are
-// and become a QString only when the cell is read: a long list then costs a
-// few buffers, not a string a cell.
-class GridRow
-{
-public:
-    void setText(int col, const QString &text);
-    // The text these bytes are in UTF-8; a null view leaves the cell null, an
-    // empty one makes it an empty text.
-    void setUtf8(int col, QByteArrayView utf8);
-    // A whole number, read as its decimal digits.
-    void setNumber(int col, qint64 number);
-
-private:
-    friend class GridModel;
-    GridRow(GridModel &model, qsizetype at) : m_model(model), m_at(at) {}
-    GridModel &m_model;
-    qsizetype m_at; // the model's cell of the row's first column
-};
+class GridRow;
 
 // The grid the windows list their rows in. Rows are numbered from 0, and row 0
 // is the heading row: its texts are the column headings, shown in a header
@@ -202,6 +183,27 @@ private:
     Grid::RowFeed m_feed;
     int m_fed = 1;          // the grid row the feed writes next
     int m_feedMinimum = 1;  // the rows the grid keeps while fed
+};
+
+// The row a feed writes (see Grid::setRowFeed). A cell not written stays empty
+// (a null text). Texts given as UTF-8 bytes or numbers are kept as they are
+// and become a QString only when the cell is read: a long list then costs a
+// few buffers, not a string a cell.
+class GridRow
+{
+public:
+    void setText(int col, const QString &text);
+    // The text these bytes are in UTF-8; a null view leaves the cell null, an
+    // empty one makes it an empty text.
+    void setUtf8(int col, QByteArrayView utf8);
+    // A whole number, read as its decimal digits.
+    void setNumber(int col, qint64 number);
+
+private:
+    friend class GridModel;
+    GridRow(GridModel &model, GridModel::Cell *cells) : m_model(model), m_cells(cells) {}
+    GridModel &m_model;
+    GridModel::Cell *m_cells; // the row's cells, one a column
 };
 
 } // namespace forms
