@@ -42,6 +42,9 @@ private slots:
     void cursorReadsRowsOneAtATime();
     void cursorEndsWithItsConnection();
     void cursorRefusesWhatIsNotAQuery();
+    void cursorTextBytesAgreeWithValues_data();
+    void cursorTextBytesAgreeWithValues();
+    void cursorValuesAreOfTheRowLastRead();
 };
 
 void TestData::textRoundTrips_data()
@@ -421,6 +424,79 @@ void TestData::cursorRefusesWhatIsNotAQuery()
     }
     QVERIFY(!c.isOpen());
     QCOMPARE(conexao.query(uf)->rows[0][0].toString(), antes); // the update never ran
+}
+
+void TestData::cursorTextBytesAgreeWithValues_data()
+{
+    QTest::addColumn<QVariant>("name"); // a null QVariant stores a null name
+    QTest::newRow("plain") << QVariant(QStringLiteral("Campinas"));
+    QTest::newRow("accents and apostrophe") << QVariant(QStringLiteral("D'Ávila - São João"));
+    QTest::newRow("blanks at the end") << QVariant(QStringLiteral("Itu  "));
+    QTest::newRow("empty") << QVariant(QString(u""_qs));
+    QTest::newRow("null") << QVariant();
+    QTest::newRow("full width") << QVariant(QStringLiteral("ÇÃÕÉÍÓÚ").repeated(8).left(50));
+}
+
+// What a list copies as bytes reads as the value itself: the same text, the
+// same null, for a varying and for a fixed-length (blank-padded) column.
+void TestData::cursorTextBytesAgreeWithValues()
+{
+    QFETCH(QVariant, name);
+    const Value stored = name.isNull() ? Value() : Value(name.toString());
+    const Value key = conexao.executeReturning(
+        SqlStatement("insert into cidade (cnome, cuf) values (?, 'SP') returning ncodigo", {stored}));
+    data::Cursor c;
+    c.open(SqlStatement("select cnome, cast(cnome as char(60)) as fixo, ncodigo from cidade where ncodigo = ?", {key}),
+           conexao);
+    QVERIFY(c.next());
+    QVERIFY(c.isText(0));
+    QVERIFY(c.isText(1));
+    QVERIFY(!c.isText(2));
+    for (int column : {0, 1}) {
+        const QByteArrayView bytes = c.utf8(column);
+        const Value &value = c.value(column);
+        QCOMPARE(bytes.isNull(), value.isNull());
+        QCOMPARE(bytes.isNull(), name.isNull());
+        QCOMPARE(QString::fromUtf8(bytes), value.toString());
+        QCOMPARE(QString::fromUtf8(bytes).isNull(), value.toString().isNull());
+        QCOMPARE(c.utf8(column).size(), bytes.size()); // asking again gives the same
+    }
+    const QString text = name.toString();
+    QCOMPARE(c.value(0).toString(), text);
+    QString trimmed = text; // a fixed-length column loses the blanks at its end
+    while (trimmed.endsWith(u' '))
+        trimmed.chop(1);
+    QCOMPARE(c.value(1).toString(), trimmed);
+    QVERIFY(c.utf8(2).isNull()); // a number has no text bytes
+    QCOMPARE(c.value(2), key);
+    QVERIFY(!c.next());
+    QVERIFY(c.utf8(0).isNull());
+    QVERIFY(c.value(0).isNull());
+}
+
+// A value is of the row last read, whether it was asked for on an earlier
+// row or first asked for after the row moved on.
+void TestData::cursorValuesAreOfTheRowLastRead()
+{
+    for (const char *name : {"Avaré", "Bauru", "Campinas"})
+        conexao.execute(SqlStatement("insert into cidade (cnome, cuf) values (?, 'SP')", {QString::fromUtf8(name)}));
+    data::Cursor c;
+    c.open(SqlStatement("select ncodigo, cnome, cuf from cidade where ncodigo > 1 order by ncodigo"), conexao);
+    QVERIFY(c.next());
+    QCOMPARE(c.value(1).toString(), QStringLiteral("Avaré")); // the code and the state are not asked for
+    QVERIFY(c.next());
+    QCOMPARE(c.value(0).toInt(), 3);
+    QCOMPARE(c.value(1).toString(), QStringLiteral("Bauru"));
+    QCOMPARE(c.value(2).toString(), QStringLiteral("SP"));
+    QCOMPARE(QString::fromUtf8(c.utf8(1)), QStringLiteral("Bauru"));
+    QVERIFY(c.next());
+    QCOMPARE(QString::fromUtf8(c.utf8(1)), QStringLiteral("Campinas")); // the bytes first, then the values
+    QCOMPARE(c.value(1).toString(), QStringLiteral("Campinas"));
+    QCOMPARE(c.value(0).toInt(), 4);
+    QVERIFY(c.value(3).isNull()); // beyond the row
+    QVERIFY(c.utf8(3).isNull());
+    QVERIFY(!c.next());
+    QVERIFY(c.value(1).isNull());
 }
 
 QTEST_MAIN(TestData)

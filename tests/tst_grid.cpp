@@ -9,6 +9,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
+#include <limits>
+#include <memory>
 
 using forms::Grid;
 
@@ -33,6 +35,11 @@ private slots:
     void scrollingIsSignalled();
     void fedRowsComeAsTheyAreNeeded();
     void fedRowsKeepTheMinimumAndEndWithClear();
+    void fedBytesReadBackAsTheirText_data();
+    void fedBytesReadBackAsTheirText();
+    void manyFedRowsReadBackWhole();
+    void writingOverAFedCell();
+    void fedRowsGoWithClearSetRowsAndAnotherFeed();
 
 private:
     void fill(int dataRows);
@@ -309,12 +316,12 @@ namespace {
 // A feed of `rows` numbered rows that counts how many it has given.
 Grid::RowFeed numbered(int rows, int *given)
 {
-    return [rows, given](QString *cells) {
+    return [rows, given](forms::GridRow &row) {
         if (*given >= rows)
             return false;
         ++*given;
-        cells[0] = QString::number(*given);
-        cells[1] = QStringLiteral("linha %1").arg(*given);
+        row.setText(0, QString::number(*given));
+        row.setText(1, QStringLiteral("linha %1").arg(*given));
         return true;
     };
 }
@@ -372,6 +379,159 @@ void TestGrid::fedRowsKeepTheMinimumAndEndWithClear()
     QCOMPARE(m_grid->rows(), 21);
     QCOMPARE(given, 20);
     QVERIFY(m_grid->textMatrix(20, 1).isEmpty());
+}
+
+namespace {
+// A feed of `rows` rows given as a list fills them: the code as a number, the
+// name as its UTF-8 bytes (a null QByteArray for a null name).
+Grid::RowFeed asBytes(QList<QByteArray> names, qint64 firstCode = 1)
+{
+    auto given = std::make_shared<int>(0);
+    return [names = std::move(names), firstCode, given](forms::GridRow &row) {
+        if (*given >= names.size())
+            return false;
+        const QByteArray &name = names[(*given)++];
+        row.setNumber(0, firstCode + *given - 1);
+        row.setUtf8(1, name.isNull() ? QByteArrayView() : QByteArrayView(name));
+        return true;
+    };
+}
+
+QByteArray utf8(const QString &text) { return text.isNull() ? QByteArray() : text.toUtf8(); }
+} // namespace
+
+void TestGrid::fedBytesReadBackAsTheirText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("plain") << QStringLiteral("Campinas");
+    QTest::newRow("accents") << QStringLiteral("São João do Piauí - Ação");
+    QTest::newRow("apostrophe") << QStringLiteral("D'ávila");
+    QTest::newRow("empty") << QString(u""_qs);
+    QTest::newRow("null") << QString();
+    QTest::newRow("50 characters") << QStringLiteral("Comércio de Peças e Serviços Técnicos Ltda. ME 123").left(50);
+    QTest::newRow("8191 characters") << QStringLiteral("Ação ").repeated(1639).left(8191);
+}
+
+// A text fed as bytes reads back as that text wherever it is read: the cell,
+// what the view paints; empty stays empty and null stays null.
+void TestGrid::fedBytesReadBackAsTheirText()
+{
+    QFETCH(QString, text);
+    m_grid->setTextMatrix(0, 1, QStringLiteral("Nome"));
+    const QString before = QStringLiteral("Antes");
+    m_grid->setRowFeed(asBytes({QByteArray("Antes"), utf8(text), QByteArray("Depois")}, 41), 10);
+    QCOMPARE(m_grid->rows(), 4);
+    QCOMPARE(m_grid->textMatrix(1, 1), before);
+    QCOMPARE(m_grid->textMatrix(2, 1), text);
+    QCOMPARE(m_grid->textMatrix(2, 1).isNull(), text.isNull());
+    QCOMPARE(m_grid->textMatrix(2, 1).size(), text.size());
+    QCOMPARE(m_grid->textMatrix(3, 1), QStringLiteral("Depois"));
+    QCOMPARE(m_grid->textMatrix(2, 0), QStringLiteral("42"));
+    QCOMPARE(m_grid->textMatrix(0, 1), QStringLiteral("Nome"));
+    const QVariant shown = m_grid->model()->data(m_grid->model()->index(1, 1), Qt::DisplayRole);
+    QCOMPARE(shown.toString(), text);
+    QCOMPARE(m_grid->model()->data(m_grid->model()->index(1, 0), Qt::DisplayRole).toString(), QStringLiteral("42"));
+}
+
+// Enough rows to fill several of the buffers the bytes are kept in, and
+// numbers of every size: each reads back as it was fed.
+void TestGrid::manyFedRowsReadBackWhole()
+{
+    QList<QByteArray> names;
+    for (int i = 0; i < 5000; ++i)
+        names << QStringLiteral("Cliente %1 Conceição D'Ávila").arg(i).repeated(1 + i % 3).toUtf8();
+    names[2500] = QStringLiteral("Longo ").repeated(2000).toUtf8(); // a text that takes a buffer of its own
+    m_grid->setRowFeed(asBytes(names, -2500), 20);
+    QCOMPARE(m_grid->rows(), 5001);
+    for (int r = 1; r <= 5000; ++r) {
+        QCOMPARE(m_grid->textMatrix(r, 1), QString::fromUtf8(names[r - 1]));
+        QCOMPARE(m_grid->textMatrix(r, 0), QString::number(r - 2501));
+    }
+    m_grid->setRowFeed(
+        [given = 0](forms::GridRow &row) mutable {
+            static const qint64 numbers[] = {0, -1, 9, std::numeric_limits<qint64>::max(),
+                                             std::numeric_limits<qint64>::min()};
+            if (given >= 5)
+                return false;
+            row.setNumber(0, numbers[given++]);
+            return true;
+        },
+        10);
+    QCOMPARE(m_grid->textMatrix(1, 0), QStringLiteral("0"));
+    QCOMPARE(m_grid->textMatrix(2, 0), QStringLiteral("-1"));
+    QCOMPARE(m_grid->textMatrix(3, 0), QStringLiteral("9"));
+    QCOMPARE(m_grid->textMatrix(4, 0), QStringLiteral("9223372036854775807"));
+    QCOMPARE(m_grid->textMatrix(5, 0), QStringLiteral("-9223372036854775808"));
+    QVERIFY(m_grid->textMatrix(5, 1).isNull()); // a cell the feed did not write
+}
+
+// Writing over a fed cell replaces it; its neighbours keep what was fed, and
+// the view is told of the change.
+void TestGrid::writingOverAFedCell()
+{
+    m_grid->setRowFeed(asBytes({"Avaré", "Bauru", "Campinas"}), 10);
+    QSignalSpy changed(m_grid->model(), &QAbstractItemModel::dataChanged);
+    m_grid->setTextMatrix(2, 1, QStringLiteral("Botucatu d'Oeste"));
+    QCOMPARE(changed.size(), 1);
+    m_grid->setTextMatrix(2, 0, QStringLiteral("2")); // the same text: nothing changes
+    QCOMPARE(changed.size(), 1);
+    m_grid->setTextMatrix(3, 0, QString());
+    QCOMPARE(changed.size(), 2);
+    QCOMPARE(m_grid->textMatrix(2, 1), QStringLiteral("Botucatu d'Oeste"));
+    QCOMPARE(m_grid->textMatrix(1, 1), QStringLiteral("Avaré"));
+    QCOMPARE(m_grid->textMatrix(3, 1), QStringLiteral("Campinas"));
+    QCOMPARE(m_grid->textMatrix(2, 0), QStringLiteral("2"));
+    QVERIFY(m_grid->textMatrix(3, 0).isEmpty());
+    QCOMPARE(m_grid->model()->data(m_grid->model()->index(1, 1), Qt::DisplayRole).toString(),
+             QStringLiteral("Botucatu d'Oeste"));
+}
+
+// What was fed goes with clear(), with rows cut by setRows() and with another
+// feed; rows kept by setRows() keep their texts.
+void TestGrid::fedRowsGoWithClearSetRowsAndAnotherFeed()
+{
+    QList<QByteArray> first, second;
+    for (int i = 1; i <= 3000; ++i) {
+        first << QStringLiteral("Primeira %1 ação").arg(i).toUtf8();
+        second << QStringLiteral("Segunda %1").arg(i).toUtf8();
+    }
+    m_grid->setTextMatrix(0, 1, QStringLiteral("Nome"));
+    m_grid->setRowFeed(asBytes(first), 50);
+    QCOMPARE(m_grid->rows(), 3001);
+
+    // Another feed: only its rows, the headings stay.
+    m_grid->setRowFeed(asBytes(second.mid(0, 100)), 50);
+    QCOMPARE(m_grid->rows(), 101);
+    QCOMPARE(m_grid->textMatrix(0, 1), QStringLiteral("Nome"));
+    QCOMPARE(m_grid->textMatrix(1, 1), QStringLiteral("Segunda 1"));
+    QCOMPARE(m_grid->textMatrix(100, 1), QStringLiteral("Segunda 100"));
+
+    // Rows cut and made again come back empty; the rows kept keep their texts.
+    m_grid->setRows(11);
+    QCOMPARE(m_grid->textMatrix(10, 1), QStringLiteral("Segunda 10"));
+    m_grid->setRows(1);
+    m_grid->setRows(30);
+    for (int r = 1; r < 30; ++r)
+        QVERIFY(m_grid->textMatrix(r, 0).isNull() && m_grid->textMatrix(r, 1).isNull());
+    QCOMPARE(m_grid->textMatrix(0, 1), QStringLiteral("Nome"));
+
+    // clear() empties every cell, the headings too, and the grid takes a feed again.
+    m_grid->setRowFeed(asBytes(first), 50);
+    QCOMPARE(m_grid->textMatrix(3000, 1), QStringLiteral("Primeira 3000 ação"));
+    m_grid->clear();
+    QCOMPARE(m_grid->rows(), 3001);
+    for (int r = 0; r <= 3000; ++r)
+        QVERIFY(m_grid->textMatrix(r, 0).isEmpty() && m_grid->textMatrix(r, 1).isEmpty());
+    m_grid->setRowFeed(asBytes(second), 50);
+    QCOMPARE(m_grid->rows(), 3001);
+    QCOMPARE(m_grid->textMatrix(1, 1), QStringLiteral("Segunda 1"));
+    QCOMPARE(m_grid->textMatrix(3000, 1), QStringLiteral("Segunda 3000"));
+    QCOMPARE(m_grid->textMatrix(3000, 0), QStringLiteral("3000"));
+
+    // A column added after the feed keeps the rows fed in the columns before it.
+    m_grid->setCols(3);
+    QCOMPARE(m_grid->textMatrix(2999, 1), QStringLiteral("Segunda 2999"));
+    QVERIFY(m_grid->textMatrix(2999, 2).isNull());
 }
 
 QTEST_MAIN(TestGrid)

@@ -283,28 +283,61 @@ struct Column
     unsigned length;
 };
 
+bool isText(const Column &c) { return c.type == SQL_TEXT || c.type == SQL_VARYING; }
+
+// Whether readField reads the column from the row's buffer alone, with no
+// call to the database and no failure.
+bool readFromBuffer(const Column &c)
+{
+    switch (c.type) {
+    case SQL_SHORT: case SQL_LONG: case SQL_INT64: case SQL_FLOAT: case SQL_DOUBLE: case SQL_D_FLOAT:
+    case SQL_BOOLEAN: case SQL_TYPE_DATE: case SQL_TYPE_TIME: case SQL_TIMESTAMP: case SQL_TEXT: case SQL_VARYING:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The UTF-8 bytes of a text column (CHAR or VARCHAR) of the row in `buf`: a
+// CHAR without the blanks that pad it to its length; a null view for a null.
+QByteArrayView textBytes(const Column &c, const unsigned char *buf)
+{
+    if (*reinterpret_cast<const short *>(buf + c.nullOffset))
+        return {};
+    const char *p = reinterpret_cast<const char *>(buf + c.offset);
+    if (c.type == SQL_VARYING) {
+        unsigned short len;
+        std::memcpy(&len, p, 2);
+        return QByteArrayView(p + 2, len);
+    }
+    qsizetype end = c.length;
+    while (end > 0 && p[end - 1] == ' ')
+        --end;
+    return QByteArrayView(p, end);
+}
+
 // The output message of a prepared statement: its columns and the buffer a
 // row is fetched into.
 struct Output
 {
     Ref<IMessageMetadata> meta;
-    QList<Column> layout;
-    QByteArray buffer;
+    std::vector<Column> layout;
+    std::vector<unsigned char> buffer;
 
     void describe(Status &st, IStatement *stmt, QStringList &names)
     {
         meta.reset(stmt->getOutputMetadata(&st));
         const unsigned count = meta->getCount(&st);
-        layout.reserve(int(count));
+        layout.reserve(count);
         names.reserve(int(count));
         for (unsigned i = 0; i < count; ++i) {
             names.append(QString::fromUtf8(meta->getAlias(&st, i)));
-            layout.append({meta->getType(&st, i), meta->getScale(&st, i), meta->getOffset(&st, i),
+            layout.push_back({meta->getType(&st, i), meta->getScale(&st, i), meta->getOffset(&st, i),
                            meta->getNullOffset(&st, i), meta->getLength(&st, i)});
         }
-        buffer = QByteArray(int(meta->getMessageLength(&st)), '\0');
+        buffer.assign(meta->getMessageLength(&st), 0);
     }
-    unsigned char *data() { return reinterpret_cast<unsigned char *>(buffer.data()); }
+    unsigned char *data() { return buffer.data(); }
     void clear()
     {
         meta.reset();
@@ -681,20 +714,9 @@ Value Connection::Private::readField(Status &st, ITransaction *tra, const Column
         std::memcpy(&x, p, 8);
         return Value(QDateTime(decodeDate(x.timestamp_date), decodeTime(x.timestamp_time)));
     }
-    case SQL_TEXT: {
-        const unsigned len = c.length;
-        QString s = QString::fromUtf8(reinterpret_cast<const char *>(p), int(len));
-        int end = int(s.size());
-        while (end > 0 && s[end - 1] == u' ')
-            --end;
-        s.truncate(end);
-        return Value(s);
-    }
-    case SQL_VARYING: {
-        unsigned short len;
-        std::memcpy(&len, p, 2);
-        return Value(QString::fromUtf8(reinterpret_cast<const char *>(p + 2), len));
-    }
+    case SQL_TEXT:
+    case SQL_VARYING:
+        return Value(QString::fromUtf8(textBytes(c, buf)));
     case SQL_BLOB: {
         ISC_QUAD id;
         std::memcpy(&id, p, sizeof id);
@@ -752,7 +774,7 @@ QSharedPointer<ResultTable> Connection::Private::run(const SqlStatement &s, qint
                 readRow(st, tra, out, rows);
             cursor->close(&st);
             cursor.release(); // close() has ended it
-        } else if (!out.layout.isEmpty()) {
+        } else if (!out.layout.empty()) {
             stmt->execute(&st, tra, inMeta, inBuf, out.meta.get(), out.data());
             readRow(st, tra, out, rows);
         } else {
@@ -841,7 +863,14 @@ struct Cursor::Private
     IResultSet *resultSet = nullptr;
     Output out;
     QStringList columns;
-    QList<Value> row;
+    // The row last read stays in the output buffer; a column becomes a Value
+    // when it is first asked for. Blobs (read from the database) and columns
+    // of no known type are read with the row, so that their failures come
+    // from next().
+    bool onRow = false;
+    std::vector<Value> row;
+    std::vector<char> decoded;
+    std::vector<char> eager;
 
     // Ends the cursor and its transaction; `touch` false only forgets them
     // (the engine that held them is gone).
@@ -874,6 +903,7 @@ struct Cursor::Private
         resultSet = nullptr;
         statement = nullptr;
         transaction = nullptr;
+        onRow = false;
         out.clear();
         if (connection)
             connection->cursors.removeAll(this);
@@ -902,6 +932,9 @@ void Cursor::open(const SqlStatement &s, Connection &connection)
     c->cursors.append(d.get());
     d->columns.clear();
     d->row.clear();
+    d->decoded.clear();
+    d->eager.clear();
+    d->onRow = false;
     Status st;
     try {
         d->transaction = c->startReading(st);
@@ -915,7 +948,10 @@ void Cursor::open(const SqlStatement &s, Connection &connection)
         d->resultSet = d->statement->openCursor(&st, d->transaction, in.meta.get(),
                                                 in.buffer.isEmpty() ? nullptr : in.buffer.data(),
                                                 d->out.meta.get(), 0);
-        d->row.reserve(d->columns.size());
+        d->row.resize(d->out.layout.size());
+        d->decoded.resize(d->out.layout.size());
+        for (const Column &column : d->out.layout)
+            d->eager.push_back(!readFromBuffer(column));
     } catch (const FbException &e) {
         const DbError error = c->failure(e);
         d->end(true);
@@ -934,7 +970,7 @@ const QStringList &Cursor::columns() const { return d->columns; }
 
 bool Cursor::next()
 {
-    d->row.clear();
+    d->onRow = false;
     if (!d->resultSet)
         return false;
     Status &st = d->st;
@@ -943,7 +979,13 @@ bool Cursor::next()
             close();
             return false;
         }
-        d->connection->readRow(st, d->transaction, d->out, d->row);
+        const unsigned char *buf = d->out.data();
+        for (size_t i = 0; i < d->eager.size(); ++i) {
+            d->decoded[i] = d->eager[i];
+            if (d->eager[i])
+                d->row[i] = d->connection->readField(st, d->transaction, d->out.layout[i], buf);
+        }
+        d->onRow = true;
     } catch (const FbException &e) {
         const DbError error = d->connection->failure(e);
         close();
@@ -958,7 +1000,26 @@ bool Cursor::next()
 const Value &Cursor::value(int column) const
 {
     static const Value none;
-    return column >= 0 && column < d->row.size() ? d->row[column] : none;
+    if (!d->onRow || column < 0 || size_t(column) >= d->row.size())
+        return none;
+    if (!d->decoded[column]) {
+        // Only columns read from the buffer are left for now: this neither calls the database nor fails.
+        d->row[column] = d->connection->readField(d->st, d->transaction, d->out.layout[column], d->out.data());
+        d->decoded[column] = true;
+    }
+    return d->row[column];
+}
+
+bool Cursor::isText(int column) const
+{
+    return column >= 0 && size_t(column) < d->out.layout.size() && data::isText(d->out.layout[size_t(column)]);
+}
+
+QByteArrayView Cursor::utf8(int column) const
+{
+    if (!d->onRow || !isText(column))
+        return {};
+    return textBytes(d->out.layout[column], d->out.data());
 }
 
 } // namespace data

@@ -4,6 +4,7 @@
 #include "SqlStatement.h"
 #include "Value.h"
 
+#include <QByteArrayView>
 #include <QSharedPointer>
 #include <QStringList>
 #include <memory>
@@ -137,8 +138,16 @@ public:
     // Reads the next row; false at the end, where the cursor closes itself.
     // A failure throws DbError and closes the cursor.
     bool next();
-    // A value of the row last read.
+    // A value of the row last read (a null before the first row and after the
+    // last), valid until the next row is read.
     const Value &value(int column) const;
+    // Whether a column holds text (CHAR or VARCHAR; not a blob).
+    bool isText(int column) const;
+    // The UTF-8 bytes of a text column of the row last read, what value()
+    // makes its text of: a null view for a null, an empty one for an empty
+    // text; a null view for a column that is not text. Valid until the next
+    // row is read.
+    QByteArrayView utf8(int column) const;
 
     struct Private;
 

@@ -4,10 +4,94 @@
 
 #include <QHeaderView>
 #include <QScrollBar>
+#include <cstring>
+#include <limits>
 
 namespace forms {
 
+// ---------------------------------------------------------------- GridRow
+
+void GridRow::setText(int col, const QString &text)
+{
+    if (col < 0 || col >= m_model.m_cols)
+        return;
+    GridModel::Cell &cell = m_cells[col];
+    cell.kind = GridModel::Cell::Text;
+    cell.text = text;
+}
+
+void GridRow::setUtf8(int col, QByteArrayView utf8)
+{
+    if (col < 0 || col >= m_model.m_cols || utf8.isNull())
+        return;
+    if (utf8.size() > std::numeric_limits<qint32>::max()) {
+        setText(col, QString::fromUtf8(utf8));
+        return;
+    }
+    GridModel::Cell &cell = m_cells[col];
+    cell.text = QString();
+    cell.kind = GridModel::Cell::Utf8;
+    cell.utf8 = m_model.keep(utf8);
+    cell.size = qint32(utf8.size());
+}
+
+void GridRow::setNumber(int col, qint64 number)
+{
+    if (col < 0 || col >= m_model.m_cols)
+        return;
+    GridModel::Cell &cell = m_cells[col];
+    cell.text = QString();
+    cell.kind = GridModel::Cell::Number;
+    cell.number = number;
+}
+
 // ---------------------------------------------------------------- GridModel
+
+namespace {
+// The bytes of fed cells go into blocks of this size (a longer text gets a
+// block of its own): small enough to come from the heap's pool.
+constexpr qsizetype BlockSize = 64 * 1024 - 64;
+} // namespace
+
+QString GridModel::Cell::toString() const
+{
+    switch (kind) {
+    case Utf8: return QString::fromUtf8(utf8, size);
+    case Number: return QString::number(number);
+    case Text: break;
+    }
+    return text;
+}
+
+const char *GridModel::keep(QByteArrayView bytes)
+{
+    if (bytes.isEmpty())
+        return "";
+    const qsizetype size = bytes.size();
+    char *at;
+    if (size > m_roomLeft) {
+        const bool own = size > BlockSize / 4; // a long text does not waste the room left
+        m_blocks.emplace_back(new char[size_t(own ? size : BlockSize)]);
+        at = m_blocks.back().get();
+        if (!own) {
+            m_room = at + size;
+            m_roomLeft = BlockSize - size;
+        }
+    } else {
+        at = m_room;
+        m_room += size;
+        m_roomLeft -= size;
+    }
+    std::memcpy(at, bytes.data(), size_t(size));
+    return at;
+}
+
+void GridModel::releaseBlocks()
+{
+    m_blocks.clear();
+    m_room = nullptr;
+    m_roomLeft = 0;
+}
 
 GridModel::GridModel(QObject *parent) : QAbstractTableModel(parent) {}
 
@@ -19,7 +103,7 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
     if (!index.isValid())
         return {};
     switch (role) {
-    case Qt::DisplayRole: return m_cells.at((index.row() + 1) * m_cols + index.column());
+    case Qt::DisplayRole: return m_cells.at((index.row() + 1) * m_cols + index.column()).toString();
     case Qt::TextAlignmentRole: return QVariant::fromValue(alignment(index.column()));
     default: return {};
     }
@@ -30,7 +114,7 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
     if (orientation != Qt::Horizontal || section < 0 || section >= m_cols)
         return {};
     switch (role) {
-    case Qt::DisplayRole: return m_cells.at(section);
+    case Qt::DisplayRole: return m_cells.at(section).toString();
     case Qt::TextAlignmentRole: return QVariant::fromValue(alignment(section));
     default: return {};
     }
@@ -42,22 +126,23 @@ void GridModel::setRows(int rows)
     rows = qMax(1, rows);
     if (rows == m_rows)
         return;
-    if (quiet()) {
-        m_cells.resize(qsizetype(rows) * m_cols);
-        m_rows = rows;
+    const bool more = rows > m_rows;
+    if (!quiet()) {
+        if (more)
+            beginInsertRows(QModelIndex(), m_rows - 1, rows - 2);
+        else
+            beginRemoveRows(QModelIndex(), rows - 1, m_rows - 2);
+    }
+    m_cells.resize(qsizetype(rows) * m_cols);
+    m_rows = rows;
+    if (rows == 1)
+        releaseBlocks();
+    if (quiet())
         return;
-    }
-    if (rows > m_rows) {
-        beginInsertRows(QModelIndex(), m_rows - 1, rows - 2);
-        m_cells.resize(qsizetype(rows) * m_cols);
-        m_rows = rows;
+    if (more)
         endInsertRows();
-    } else {
-        beginRemoveRows(QModelIndex(), rows - 1, m_rows - 2);
-        m_cells.resize(qsizetype(rows) * m_cols);
-        m_rows = rows;
+    else
         endRemoveRows();
-    }
 }
 
 void GridModel::setCols(int cols)
@@ -68,7 +153,7 @@ void GridModel::setCols(int cols)
         return;
     if (!quiet())
         beginResetModel();
-    QVector<QString> cells(qsizetype(m_rows) * cols);
+    QVector<Cell> cells(qsizetype(m_rows) * cols);
     const int kept = qMin(cols, m_cols);
     for (int r = 0; r < m_rows; ++r)
         for (int c = 0; c < kept; ++c)
@@ -84,17 +169,18 @@ QString GridModel::text(int row, int col) const
 {
     if (row < 0 || row >= m_rows || col < 0 || col >= m_cols)
         return {};
-    return m_cells.at(qsizetype(row) * m_cols + col);
+    return m_cells.at(qsizetype(row) * m_cols + col).toString();
 }
 
 void GridModel::setText(int row, int col, const QString &text)
 {
     if (row < 0 || row >= m_rows || col < 0 || col >= m_cols)
         return;
-    QString &cell = m_cells[qsizetype(row) * m_cols + col];
-    if (cell == text)
+    Cell &cell = m_cells[qsizetype(row) * m_cols + col];
+    if (cell.toString() == text)
         return;
-    cell = text;
+    cell = Cell();
+    cell.text = text;
     if (quiet())
         return;
     if (row == 0) {
@@ -108,8 +194,9 @@ void GridModel::setText(int row, int col, const QString &text)
 void GridModel::clearTexts()
 {
     endFeed();
-    for (QString &cell : m_cells)
-        cell.clear();
+    for (Cell &cell : m_cells)
+        cell = Cell();
+    releaseBlocks();
     if (quiet() || m_cols == 0)
         return;
     emit headerDataChanged(Qt::Horizontal, 0, m_cols - 1);
@@ -133,7 +220,8 @@ void GridModel::setFeed(Grid::RowFeed feed, int minimumRows)
 {
     // The data rows start empty; the headings stay.
     for (qsizetype i = m_cols; i < m_cells.size(); ++i)
-        m_cells[i].clear();
+        m_cells[i] = Cell();
+    releaseBlocks();
     if (!quiet() && m_rows > 1 && m_cols > 0)
         emit dataChanged(index(0, 0), index(m_rows - 2, m_cols - 1), {Qt::DisplayRole});
     m_feed = std::move(feed);
@@ -158,17 +246,18 @@ void GridModel::pull(int count)
     Grid::RowFeed feed = m_feed;
     for (int n = 0; count < 0 || n < count; ++n) {
         const qsizetype at = qsizetype(m_fed) * m_cols;
-        if (m_cells.size() < at + m_cols)
-            m_cells.resize(at + m_cols);
+        if (m_cells.size() < at + m_cols) // room for a good many rows at a time; what is left over goes below
+            m_cells.resize(at + qsizetype(count < 0 ? qMax(256, m_fed) : count - n) * m_cols);
         bool more = false;
         try {
-            more = feed(m_cells.data() + at);
+            GridRow row(*this, m_cells.data() + at);
+            more = feed(row);
         } catch (...) {
             more = false;
         }
         if (!more) {
             for (qsizetype i = at; i < at + m_cols; ++i)
-                m_cells[i].clear();
+                m_cells[i] = Cell();
             m_feed = {};
             break;
         }

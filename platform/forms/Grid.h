@@ -1,14 +1,19 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QByteArrayView>
 #include <QRect>
 #include <QTableView>
 #include <QVector>
 #include <functional>
+#include <memory>
+#include <vector>
 
 namespace forms {
 
 class GridModel;
+
+class GridRow;
 
 // The grid the windows list their rows in. Rows are numbered from 0, and row 0
 // is the heading row: its texts are the column headings, shown in a header
@@ -70,9 +75,9 @@ public:
     void beginUpdate();
     void endUpdate();
 
-    // Writes the texts of the next row into `cells` (one per column, all
-    // empty on the call) and returns true, or returns false when no row is left.
-    using RowFeed = std::function<bool(QString *cells)>;
+    // Writes the texts of the next row into `row` (all its cells empty on the
+    // call) and returns true, or returns false when no row is left.
+    using RowFeed = std::function<bool(GridRow &row)>;
     // Rows from `feed` from row 1 on (the data rows are emptied first, the
     // headings stay), the first `first` of them at once;
     // rows() then counts the rows fed, the heading row included, and never
@@ -148,8 +153,33 @@ public:
     void endQuiet();
 
 private:
+    friend class GridRow;
+    // A cell: a text, or what a feed gave (UTF-8 bytes kept in m_blocks, a
+    // number), made a text when read.
+    struct Cell
+    {
+        enum Kind : quint8 { Text, Utf8, Number };
+        QString text;
+        union {
+            const char *utf8 = nullptr;
+            qint64 number;
+        };
+        qint32 size = 0; // of utf8
+        Kind kind = Text;
+        QString toString() const;
+    };
+    // Copies bytes a feed gave into the blocks; they stay until releaseBlocks().
+    const char *keep(QByteArrayView bytes);
+    // Lets the blocks go: only once no cell holds bytes from them any more.
+    void releaseBlocks();
+
     bool quiet() const { return m_quiet > 0; }
-    QVector<QString> m_cells; // row-major, m_rows * m_cols, row 0 the headings
+    QVector<Cell> m_cells; // row-major, m_rows * m_cols, row 0 the headings
+    // The bytes of the fed cells, in blocks that never move. Only data rows
+    // are fed, so the blocks go whenever every data row is emptied or cut.
+    std::vector<std::unique_ptr<char[]>> m_blocks;
+    char *m_room = nullptr; // the free end of the last block
+    qsizetype m_roomLeft = 0;
     QVector<Qt::Alignment> m_align;
     int m_rows = 1;
     int m_cols = 0;
@@ -157,6 +187,27 @@ private:
     Grid::RowFeed m_feed;
     int m_fed = 1;          // the grid row the feed writes next
     int m_feedMinimum = 1;  // the rows the grid keeps while fed
+};
+
+// The row a feed writes (see Grid::setRowFeed). A cell not written stays empty
+// (a null text). Texts given as UTF-8 bytes or numbers are kept as they are
+// and become a QString only when the cell is read: a long list then costs a
+// few buffers, not a string a cell.
+class GridRow
+{
+public:
+    void setText(int col, const QString &text);
+    // The text these bytes are in UTF-8; a null view leaves the cell null, an
+    // empty one makes it an empty text.
+    void setUtf8(int col, QByteArrayView utf8);
+    // A whole number, read as its decimal digits.
+    void setNumber(int col, qint64 number);
+
+private:
+    friend class GridModel;
+    GridRow(GridModel &model, GridModel::Cell *cells) : m_model(model), m_cells(cells) {}
+    GridModel &m_model;
+    GridModel::Cell *m_cells; // the row's cells, one a column
 };
 
 } // namespace forms

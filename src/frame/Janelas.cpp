@@ -24,6 +24,7 @@
 #include <QVBoxLayout>
 #include <memory>
 #include <optional>
+#include <vector>
 
 using namespace forms;
 
@@ -188,9 +189,15 @@ constexpr int LinhasDeUmaVez = 128;
 // What the list reads from the cursor while it is shown.
 struct Leitura
 {
+    // How a list column is written from the cursor.
+    struct Campo
+    {
+        int indice;                     // the cursor's column, -1 for none
+        std::function<QString(const data::Value &)> formato;
+        bool bytes;                     // text shown as it stands: its bytes go in whole
+    };
     data::Cursor cursor;
-    QList<int> campos;                  // the cursor's column of each list column, -1 for none
-    QList<std::function<QString(const data::Value &)>> formatos;
+    std::vector<Campo> campos;          // one a list column
     std::optional<data::DbError> erro;  // a failure met while the first rows were read
     bool primeiras = true;
 };
@@ -234,8 +241,7 @@ std::optional<data::DbError> preenche(forms::Grid *lista, const data::SqlStateme
             const int indice = coluna.campo.isEmpty() ? -1 : leitura->cursor.columnIndex(coluna.campo);
             if (indice < 0 && !coluna.campo.isEmpty())
                 throw data::DbError::withCode(-206, QStringLiteral("Campo não encontrado: %1").arg(coluna.campo));
-            leitura->campos << indice;
-            leitura->formatos << coluna.formato;
+            leitura->campos.push_back({indice, coluna.formato, !coluna.formato && leitura->cursor.isText(indice)});
         }
     } catch (const data::DbError &e) {
         return vazia(e);
@@ -243,7 +249,7 @@ std::optional<data::DbError> preenche(forms::Grid *lista, const data::SqlStateme
     // The feed holds the cursor; it closes when the list is read to its end,
     // searched again or closed.
     lista->setRowFeed(
-        [leitura](QString *celulas) {
+        [leitura](forms::GridRow &linha) {
             try {
                 if (!leitura->cursor.next())
                     return false;
@@ -254,13 +260,22 @@ std::optional<data::DbError> preenche(forms::Grid *lista, const data::SqlStateme
                     QTimer::singleShot(0, [e] { trata_erro(e); });
                 return false;
             }
-            for (int c = 0; c < leitura->campos.size(); ++c) {
-                const int campo = leitura->campos[c];
-                if (campo < 0)
+            const data::Cursor &cursor = leitura->cursor;
+            for (int c = 0; c < int(leitura->campos.size()); ++c) {
+                const Leitura::Campo &campo = leitura->campos[size_t(c)];
+                if (campo.indice < 0)
                     continue;
-                const data::Value &valor = leitura->cursor.value(campo);
-                const auto &formato = leitura->formatos[c];
-                celulas[c] = formato ? formato(valor) : valor.toString();
+                if (campo.bytes) {
+                    linha.setUtf8(c, cursor.utf8(campo.indice));
+                    continue;
+                }
+                const data::Value &valor = cursor.value(campo.indice);
+                if (campo.formato)
+                    linha.setText(c, campo.formato(valor));
+                else if (valor.type() == data::Value::Type::Int)
+                    linha.setNumber(c, valor.toInt());
+                else
+                    linha.setText(c, valor.toString());
             }
             return true;
         },
