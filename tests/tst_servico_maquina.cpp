@@ -109,6 +109,7 @@ private slots:
 
     // The history.
     void historyListsOnlyThatMachine();
+    void historyLongMachineIsReadFromItsStart();
     void historyCodeNamingNoMachine_data();
     void historyCodeNamingNoMachine();
     void historyTypingEmptiesTheList();
@@ -420,6 +421,22 @@ void TestServicoMaquina::historyListsOnlyThatMachine()
     QCOMPARE(g->rows(), 17);
     QCOMPARE(foco(), static_cast<QWidget *>(g));
     guarda(historico().window(), QStringLiteral("FrmConsultaServicoMaquina"));
+    QVERIFY_BOXES(boxes);
+}
+
+// A machine whose type and identification fill more than the box: the box
+// shows where the text starts, as the owner's box does.
+void TestServicoMaquina::historyLongMachineIsReadFromItsStart()
+{
+    BoxScript boxes;
+    const int tipo = insereEquipamento(QStringLiteral("Impressora multifuncional a jato de tinta colorida"));
+    const int longa = insereMaquina(m_maria, tipo, QStringLiteral("HP Deskjet Ink Advantage 3776 série XYZ-123456789"));
+    mostra(historico());
+    informaMaquina(longa);
+    QLineEdit *maquina = ctl(historico(), "Text4");
+    QVERIFY(maquina->text().startsWith(QStringLiteral("Impressora multifuncional")));
+    QVERIFY(maquina->fontMetrics().horizontalAdvance(maquina->text()) > maquina->width());
+    QCOMPARE(maquina->cursorPosition(), 0);
     QVERIFY_BOXES(boxes);
 }
 

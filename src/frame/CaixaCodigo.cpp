@@ -105,18 +105,25 @@ CaixaCodigo::Busca CaixaCodigo::buscaNome(QString &nome)
     return achou ? Busca::Achou : Busca::NaoAchou;
 }
 
+// A name longer than its box is read from its start.
+void CaixaCodigo::mostraNome(const QString &nome)
+{
+    m_nome->setText(nome);
+    m_nome->setCursorPosition(0);
+}
+
 void CaixaCodigo::acompanhaTexto()
 {
     QString nome;
     buscaNome(nome);
-    m_nome->setText(nome);
+    mostraNome(nome);
 }
 
 bool CaixaCodigo::valida()
 {
     QString nome;
     const Busca busca = buscaNome(nome);
-    m_nome->setText(nome);
+    mostraNome(nome);
     // An empty box names nothing and asks for nothing; a refused query does not hold the user in the box.
     if (m_codigo->text().isEmpty() || busca != Busca::NaoAchou || m_cfg.regra != Regra::RegistroNaoLocalizado)
         return true;

@@ -99,6 +99,7 @@ public:
 private:
     enum class Busca { Achou, NaoAchou, Falhou };
     Busca buscaNome(QString &nome);
+    void mostraNome(const QString &nome);
     void acompanhaTexto();
 
     forms::Form &m_janela;

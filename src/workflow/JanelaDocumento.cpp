@@ -728,6 +728,7 @@ void JanelaDocumento::referenciaMudou(const CampoItem &campo)
         rs2.close();
     }
     descricao->setText(texto);
+    descricao->setCursorPosition(0); // a long description is read from its start
     if (achou && !campo.focoDepois.isEmpty())
         if (QWidget *foco = window()->findChild<QWidget *>(campo.focoDepois))
             foco->setFocus(Qt::OtherFocusReason);
