@@ -324,8 +324,9 @@ void TestEntradaEquipamento::itemsAreStoredAsTyped()
     QTRY_COMPARE(foco(), caixa("Text5"));
     QCOMPARE(caixa("Text5")->text(), QString());
     QCOMPARE(caixa("Text6")->text(), QString());
-    // Pasted text may carry an apostrophe, and is cut at the column's width.
-    cola(caixa("Text5"), QStringLiteral("Impressora d'Ávila"));
+    // Pasted text may carry an apostrophe and a line break, which is kept as
+    // the box shows it, a blank; it is cut at the column's width.
+    cola(caixa("Text5"), QStringLiteral("Impressora d'Ávila\r\nHP 1020"));
     cola(caixa("Text6"), QString(1200, u'é'));
     QTest::mouseClick(botaoBarra(1), Qt::LeftButton);
     QVERIFY_BOXES(boxes);
@@ -334,7 +335,7 @@ void TestEntradaEquipamento::itemsAreStoredAsTyped()
     QCOMPARE(linhas->rows.size(), 2);
     QCOMPARE(linhas->rows[0][0].toString(), QStringLiteral("notebook DELL  "));
     QCOMPARE(linhas->rows[0][1].toString(), QStringLiteral("Não liga; tela com listras"));
-    QCOMPARE(linhas->rows[1][0].toString(), QStringLiteral("Impressora d'Ávila"));
+    QCOMPARE(linhas->rows[1][0].toString(), QStringLiteral("Impressora d'Ávila HP 1020"));
     QCOMPARE(linhas->rows[1][1].toString(), QString(1000, u'é'));
     QCOMPARE(listados(grade()).size(), 2);
     QCOMPARE(grade()->textMatrix(1, 1), QStringLiteral("notebook DELL  "));

@@ -6,6 +6,7 @@
 #include "forms/Form.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -118,6 +119,8 @@ private slots:
     void refusedCloseKeepsTheWindow();
     void keyPreviewSwallowsAndReplaces();
     void enterMovesToTheNextBox();
+    void pastedLineBreakBecomesABlank_data();
+    void pastedLineBreakBecomesABlank();
     void refusedValidationKeepsTheFocus_data();
     void refusedValidationKeepsTheFocus();
     void acceptedValidationLetsTheFocusGo();
@@ -192,6 +195,32 @@ void TestForms::enterMovesToTheNextBox()
     QTest::keyClick(form().Text1, Qt::Key_Return);
     QCOMPARE(QApplication::focusWidget(), form().Text2);
     QCOMPARE(form().Text1->text(), QString());
+}
+
+void TestForms::pastedLineBreakBecomesABlank_data()
+{
+    QTest::addColumn<QString>("colado");
+    QTest::addColumn<QString>("guardado");
+    QTest::newRow("line feed") << "Notebook Dell\nfonte 19V" << "Notebook Dell fonte 19V";
+    QTest::newRow("carriage return and line feed") << "Rua D'Ávila, 10\r\nCentro" << "Rua D'Ávila, 10 Centro";
+    QTest::newRow("carriage return") << "um\rdois" << "um dois";
+    QTest::newRow("one line") << "Não liga" << "Não liga";
+}
+
+// A text pasted into a one-line box is kept as the box shows it, on one line,
+// with the cursor where the paste ended.
+void TestForms::pastedLineBreakBecomesABlank()
+{
+    QFETCH(QString, colado);
+    QFETCH(QString, guardado);
+    testing::mostra(form());
+    form().Text1->setFocus();
+    form().Text1->setText(QStringLiteral("[]"));
+    form().Text1->setCursorPosition(1);
+    QApplication::clipboard()->setText(colado);
+    QTest::keyClick(form().Text1, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(form().Text1->text(), u'[' + guardado + u']');
+    QCOMPARE(form().Text1->cursorPosition(), guardado.size() + 1);
 }
 
 void TestForms::refusedValidationKeepsTheFocus_data()

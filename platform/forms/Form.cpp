@@ -6,9 +6,11 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QAbstractButton>
 #include <QInputMethodEvent>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTimer>
 #include <QWindow>
@@ -16,6 +18,20 @@
 namespace forms {
 
 namespace {
+
+// A one-line box keeps one line: a line break pasted into it becomes a blank,
+// which is how the box showed it, and the text is stored as the user read it.
+void keepOnOneLine(QLineEdit *edit)
+{
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &text) {
+        if (!text.contains(u'\n') && !text.contains(u'\r'))
+            return;
+        static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+        const int cursor = int(QString(text.left(edit->cursorPosition())).replace(lineBreak, QStringLiteral(" ")).size());
+        edit->setText(QString(text).replace(lineBreak, QStringLiteral(" ")));
+        edit->setCursorPosition(cursor);
+    });
+}
 
 int keyCodeOf(const QKeyEvent *e)
 {
@@ -183,6 +199,8 @@ void Form::load()
         dialog->onResize = [this] { formResize(); };
     }
     build(w);
+    for (QLineEdit *e : w->findChildren<QLineEdit *>())
+        keepOnOneLine(e);
     for (QPushButton *b : w->findChildren<QPushButton *>()) {
         if (b != m_defaultButton) {
             b->setAutoDefault(false);
