@@ -127,6 +127,7 @@ private slots:
     void itemNeedsBothTexts_data();
     void itemNeedsBothTexts();
     void itemsAreStoredAsTyped();
+    void itemOfAnIntakeDeletedElsewhere();
     void doubleClickThenConfirmUpdatesThePickedItem();
     void toolbarDeleteAndCancel();
     void manyItemsGrowTheGrid();
@@ -339,6 +340,25 @@ void TestEntradaEquipamento::itemsAreStoredAsTyped()
     QCOMPARE(linhas->rows[1][1].toString(), QString(1000, u'é'));
     QCOMPARE(listados(grade()).size(), 2);
     QCOMPARE(grade()->textMatrix(1, 1), QStringLiteral("notebook DELL  "));
+}
+
+// The intake is deleted at another workstation while an item is typed: the
+// item is not written, the clerk is told the record is gone (not that it is
+// in use), and the boxes keep what was typed.
+void TestEntradaEquipamento::itemOfAnIntakeDeletedElsewhere()
+{
+    const int k = insereEntrada(m_ze);
+    BoxScript boxes;
+    boxes.expect(NaoLocalizado);
+    abreExistente(k);
+    data::Connection outra;
+    banco().connectWorkstation(outra);
+    outra.execute(data::SqlStatement("delete from entrada_equipamento where ncodigo = ?", {k}));
+    digitaItem(QStringLiteral("Notebook Dell"), QStringLiteral("Não liga"));
+    QVERIFY_BOXES(boxes);
+    QCOMPARE(conta(QStringLiteral("select count(*) from item_da_entrada")), 0);
+    QCOMPARE(caixa("Text5")->text(), QStringLiteral("Notebook Dell"));
+    QCOMPARE(caixa("Text6")->text(), QStringLiteral("Não liga"));
 }
 
 void TestEntradaEquipamento::doubleClickThenConfirmUpdatesThePickedItem()
