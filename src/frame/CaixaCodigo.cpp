@@ -109,14 +109,29 @@ void CaixaCodigo::acompanhaTexto()
 {
     QString nome;
     buscaNome(nome);
+    mostraNome(nome);
+}
+
+// A name longer than its box is shown from its start.
+void CaixaCodigo::mostraNome(const QString &nome)
+{
     m_nome->setText(nome);
+    m_nome->setCursorPosition(0);
+}
+
+bool CaixaCodigo::atualizaNome()
+{
+    QString nome;
+    const Busca busca = buscaNome(nome);
+    mostraNome(nome);
+    return busca != Busca::NaoAchou;
 }
 
 bool CaixaCodigo::valida()
 {
     QString nome;
     const Busca busca = buscaNome(nome);
-    m_nome->setText(nome);
+    mostraNome(nome);
     // An empty box names nothing and asks for nothing; a refused query does not hold the user in the box.
     if (m_codigo->text().isEmpty() || busca != Busca::NaoAchou || m_cfg.regra != Regra::RegistroNaoLocalizado)
         return true;

@@ -218,6 +218,7 @@ private:
     QWidget *controle(const Campo &campo) const;
     void mostraCampo(const Campo &campo);
     void recusaCampo(const Campo &campo, const QString &texto);
+    void referenciaAusente();
     QWidget *primeiroCampo() const;
     void vaiParaProximaPagina(int indice);
 
