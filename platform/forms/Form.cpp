@@ -6,7 +6,10 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QInputMethodEvent>
 #include <QPushButton>
 #include <QTabWidget>
@@ -109,6 +112,32 @@ bool takesTabFocus(const QWidget *w)
     return (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() && w->isEnabled() && inTabOrder(w);
 }
 
+// A text box holds one line: line breaks that a paste or a drop brings in
+// would end the line of a list or a print-out. Those at the ends of the text
+// go, and each one inside it becomes a blank.
+void keepsOneLine(QLineEdit *box)
+{
+    const QString text = box->text();
+    if (!text.contains(u'\n') && !text.contains(u'\r'))
+        return;
+    const auto isBreak = [](QChar c) { return c == u'\n' || c == u'\r'; };
+    qsizetype first = 0, end = text.size();
+    while (first < end && isBreak(text[first]))
+        ++first;
+    while (end > first && isBreak(text[end - 1]))
+        --end;
+    const auto joined = [](QString part) {
+        part.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+        part.replace(u'\r', u' ');
+        part.replace(u'\n', u' ');
+        return part;
+    };
+    const qsizetype cursor = qBound(first, qsizetype(box->cursorPosition()), end);
+    const QString before = joined(text.mid(first, cursor - first));
+    box->setText(before + joined(text.mid(cursor, end - cursor)));
+    box->setCursorPosition(int(before.size()));
+}
+
 } // namespace
 
 // The dialog behind a window: Esc clicks the cancel button, Enter the default
@@ -183,6 +212,12 @@ void Form::load()
         dialog->onResize = [this] { formResize(); };
     }
     build(w);
+    for (QLineEdit *box : w->findChildren<QLineEdit *>()) {
+        // The boxes inside a date or a list box have rules of their own.
+        QWidget *owner = box->parentWidget();
+        if (!qobject_cast<QAbstractSpinBox *>(owner) && !qobject_cast<QComboBox *>(owner))
+            QObject::connect(box, &QLineEdit::textEdited, box, [box] { keepsOneLine(box); });
+    }
     for (QPushButton *b : w->findChildren<QPushButton *>()) {
         if (b != m_defaultButton) {
             b->setAutoDefault(false);
