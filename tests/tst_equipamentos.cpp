@@ -108,6 +108,8 @@ private slots:
     void emptyRowsDoNothing();
     void existingTypeLoadsUpdatesAndCloses();
     void aTypeThatIsGoneIsNotOpened();
+    void aPropertyForATypeDeletedElsewhereIsNotAdded_data();
+    void aPropertyForATypeDeletedElsewhereIsNotAdded();
     void keys();
 
     void listIsOrderedByDescription();
@@ -398,6 +400,34 @@ void TestEquipamentos::aTypeThatIsGoneIsNotOpened()
     QVERIFY(!form().isLoaded());
     QVERIFY_BOXES(boxes);
     QCOMPARE(conta(QStringLiteral("select count(*) from equipamento")), 0);
+}
+
+void TestEquipamentos::aPropertyForATypeDeletedElsewhereIsNotAdded_data()
+{
+    QTest::addColumn<bool>("novo");
+    QTest::newRow("a new type") << true;
+    QTest::newRow("an existing type") << false;
+}
+
+// Another workstation deletes the type (its list's "&Excluir") while this window is open on it.
+void TestEquipamentos::aPropertyForATypeDeletedElsewhereIsNotAdded()
+{
+    QFETCH(bool, novo);
+    testing::BoxScript boxes;
+    boxes.expectInput(Inclusao, QStringLiteral("Marca")).expect(QStringLiteral("Registro não localizado!"));
+    const int existente = insereEquipamento(QStringLiteral("Monitor"));
+    abre(novo, existente);
+    const int codigo = ctl("Text11")->text().toInt();
+    data::Connection outra;
+    banco().connectWorkstation(outra);
+    QCOMPARE(outra.execute(data::SqlStatement("delete from equipamento where ncodigo = ?", {codigo})), 1);
+    botaoDaLista(1);
+    // Not the refusal of a delete: the type is not there, and nothing was written.
+    QVERIFY_BOXES(boxes);
+    QCOMPARE(boxes.shown().last().icon, forms::msg::Icon::Information);
+    QVERIFY(form().window()->isVisible());
+    QCOMPARE(conta(QStringLiteral("select count(*) from propriedade")), 0);
+    QCOMPARE(nomesListados(propriedades()), QStringList());
 }
 
 void TestEquipamentos::keys()
