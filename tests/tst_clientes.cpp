@@ -428,6 +428,13 @@ void TestClientes::longTextsAreShownFromTheirStart()
     QCOMPARE(ctl("Text2")->cursorPosition(), 0);
     QCOMPARE(ctl("Textcidade")->text(), cidade);
     QCOMPARE(ctl("Textcidade")->cursorPosition(), 0);
+    // A note as long as its column stands whole in its box (its frame and margins allowed for).
+    ctl<QTabWidget>("SSTab1")->setCurrentIndex(1);
+    const QString obs = QStringLiteral("Cliente Antigo, Paga Em Dia. Ligar Antes Das 18h Para Avisar Da Entrega; "
+                                       "Falar Com Seu João Ou D'Ávi");
+    QCOMPARE(obs.size(), 100);
+    cola(ctl("Text10"), obs);
+    QTRY_VERIFY(ctl("Text10")->fontMetrics().horizontalAdvance(obs) + 10 <= ctl("Text10")->width());
     QVERIFY_BOXES(boxes);
 }
 
