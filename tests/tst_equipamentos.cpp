@@ -18,6 +18,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QClipboard>
+#include <QInputDialog>
 
 using forms::msg::Answer;
 using namespace testing;
@@ -105,6 +107,7 @@ private slots:
     void answersThatChangeNothing_data();
     void answersThatChangeNothing();
     void aPropertyWithStoredValuesIsNotDeleted();
+    void aPastedNameKeepsOneLine();
     void emptyRowsDoNothing();
     void existingTypeLoadsUpdatesAndCloses();
     void aTypeThatIsGoneIsNotOpened();
@@ -322,6 +325,30 @@ void TestEquipamentos::answersThatChangeNothing()
         esperado << texto;
     QCOMPARE(nomesGravados(tipo), esperado);
     QCOMPARE(nomesListados(propriedades()), esperado);
+}
+
+// The name pasted into the real input box, copied from two lines of a text.
+void TestEquipamentos::aPastedNameKeepsOneLine()
+{
+    const int tipo = insereEquipamento(QStringLiteral("Monitor"));
+    abre(false, tipo);
+    forms::msg::setResponder({});
+    QString prompt;
+    QTimer::singleShot(0, [&prompt] {
+        auto *caixa = qobject_cast<QInputDialog *>(modalAtivo());
+        QVERIFY(caixa);
+        prompt = caixa->labelText();
+        QLineEdit *resposta = caixa->findChild<QLineEdit *>();
+        QApplication::clipboard()->setText(QStringLiteral("Tensão de\r\nentrada\r\n"));
+        QTest::keyClick(resposta, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(resposta, Qt::Key_Return);
+    });
+    botaoDaLista(1);
+    forms::msg::setResponder({});
+    testing::BoxScript boxes; // from here on every box is scripted again
+    QCOMPARE(prompt, Inclusao);
+    QCOMPARE(nomesGravados(tipo), QStringList{QStringLiteral("Tensão de entrada")});
+    QVERIFY_BOXES(boxes);
 }
 
 void TestEquipamentos::aPropertyWithStoredValuesIsNotDeleted()

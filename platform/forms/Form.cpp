@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
+#include <QValidator>
 #include <QWindow>
 
 namespace forms {
@@ -114,29 +115,35 @@ bool takesTabFocus(const QWidget *w)
 
 // A text box holds one line: line breaks that a paste or a drop brings in
 // would end the line of a list or a print-out. Those at the ends of the text
-// go, and each one inside it becomes a blank.
-void keepsOneLine(QLineEdit *box)
+// go, and each one inside it becomes a blank. As a validator, the box takes
+// the mended text before it tells anyone of the change.
+class OneLine : public QValidator
 {
-    const QString text = box->text();
-    if (!text.contains(u'\n') && !text.contains(u'\r'))
-        return;
-    const auto isBreak = [](QChar c) { return c == u'\n' || c == u'\r'; };
-    qsizetype first = 0, end = text.size();
-    while (first < end && isBreak(text[first]))
-        ++first;
-    while (end > first && isBreak(text[end - 1]))
-        --end;
-    const auto joined = [](QString part) {
-        part.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-        part.replace(u'\r', u' ');
-        part.replace(u'\n', u' ');
-        return part;
-    };
-    const qsizetype cursor = qBound(first, qsizetype(box->cursorPosition()), end);
-    const QString before = joined(text.mid(first, cursor - first));
-    box->setText(before + joined(text.mid(cursor, end - cursor)));
-    box->setCursorPosition(int(before.size()));
-}
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &pos) const override
+    {
+        if (!input.contains(u'\n') && !input.contains(u'\r'))
+            return Acceptable;
+        const auto isBreak = [](QChar c) { return c == u'\n' || c == u'\r'; };
+        qsizetype first = 0, end = input.size();
+        while (first < end && isBreak(input[first]))
+            ++first;
+        while (end > first && isBreak(input[end - 1]))
+            --end;
+        const auto joined = [](QString part) {
+            part.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+            part.replace(u'\r', u' ');
+            part.replace(u'\n', u' ');
+            return part;
+        };
+        const qsizetype cursor = qBound(first, qsizetype(pos), end);
+        const QString before = joined(input.mid(first, cursor - first));
+        input = before + joined(input.mid(cursor, end - cursor));
+        pos = int(before.size());
+        return Acceptable;
+    }
+};
 
 } // namespace
 
@@ -182,6 +189,12 @@ private:
     Form *m_form;
 };
 
+void keepOneLine(QLineEdit *box)
+{
+    if (!box->validator())
+        box->setValidator(new OneLine(box));
+}
+
 Form::Form(const QString &className) : m_className(className) {}
 
 Form::~Form()
@@ -216,7 +229,7 @@ void Form::load()
         // The boxes inside a date or a list box have rules of their own.
         QWidget *owner = box->parentWidget();
         if (!qobject_cast<QAbstractSpinBox *>(owner) && !qobject_cast<QComboBox *>(owner))
-            QObject::connect(box, &QLineEdit::textEdited, box, [box] { keepsOneLine(box); });
+            keepOneLine(box);
     }
     for (QPushButton *b : w->findChildren<QPushButton *>()) {
         if (b != m_defaultButton) {
