@@ -71,6 +71,9 @@ private slots:
     void documentIsTestedWhenLeft_data();
     void documentIsTestedWhenLeft();
     void cityCodeShowsTheNameOrNothing();
+    void savingWithACityDeletedElsewhereNamesTheCity_data();
+    void savingWithACityDeletedElsewhereNamesTheCity();
+    void longTextsAreShownFromTheirStart();
     void cityLookupAndNewCity_data();
     void cityLookupAndNewCity();
     void keys_data();
@@ -189,8 +192,7 @@ void TestClientes::refusedSaveKeepsWhatWasTyped()
 {
     const int cidade = insereCidade(QStringLiteral("Campinas"), QStringLiteral("SP"));
     testing::BoxScript boxes;
-    boxes.expect(QStringLiteral(
-        "Este registro já está sendo usado por outros registros e portanto não pode ser excluído!"));
+    boxes.expect(QStringLiteral("Registro não localizado!"));
     abre(true);
     const int codigo = ctl("Text11")->text().toInt();
     preenche("Text1", QStringLiteral("maria da silva"));
@@ -366,6 +368,74 @@ void TestClientes::documentIsTestedWhenLeft()
     QCOMPARE(ctl("Text11")->text(), codigo);
     QCOMPARE(valor(QStringLiteral("select cfantasia from cliente where ncodigo = ?"), {codigo.toInt()}).toString(),
              QString());
+}
+
+void TestClientes::savingWithACityDeletedElsewhereNamesTheCity_data()
+{
+    QTest::addColumn<bool>("novo");
+    QTest::newRow("a new client") << true;
+    QTest::newRow("an existing client") << false;
+}
+
+// The city was chosen and its name shown; another workstation deletes it before "&Gravar".
+void TestClientes::savingWithACityDeletedElsewhereNamesTheCity()
+{
+    QFETCH(bool, novo);
+    testing::BoxScript boxes;
+    boxes.expect(QStringLiteral("Registro não localizado!"));
+    const int cidade = insereCidade(QStringLiteral("Ribeirão Preto"), QStringLiteral("SP"));
+    const int existente = insere("insert into cliente (cfantasia, ncidade) values (?, 1) returning ncodigo", {"Fulano"});
+    abre(novo, novo ? 0 : existente);
+    const int codigo = ctl("Text11")->text().toInt();
+    preenche("Text1", QStringLiteral("beltrano"));
+    ctl<QTabWidget>("SSTab1")->setCurrentIndex(1);
+    preenche("Text3", QString::number(cidade));
+    QTest::keyClick(foco(), Qt::Key_Tab);
+    QCOMPARE(ctl("Textcidade")->text(), QStringLiteral("Ribeirão Preto"));
+    ctl<QTabWidget>("SSTab1")->setCurrentIndex(0);
+    data::Connection outra;
+    banco().connectWorkstation(outra);
+    QCOMPARE(outra.execute(data::SqlStatement("delete from cidade where ncodigo = ?", {cidade})), 1);
+    QTest::mouseClick(ctl<QPushButton>("CmdOk"), Qt::LeftButton);
+    QVERIFY_BOXES(boxes);
+    // Not the delete refusal: the city box is named, its name emptied, and nothing was written.
+    QVERIFY(form().window()->isVisible());
+    QCOMPARE(ctl<QTabWidget>("SSTab1")->currentIndex(), 1);
+    QTRY_COMPARE(foco(), ctl("Text3"));
+    QCOMPARE(ctl("Textcidade")->text(), QString());
+    QCOMPARE(ctl("Text11")->text(), QString::number(codigo));
+    QCOMPARE(valor(QStringLiteral("select cfantasia from cliente where ncodigo = ?"), {codigo}).toString(),
+             novo ? QString() : QStringLiteral("Fulano"));
+    // Another city, and the same save goes through.
+    preenche("Text3", QStringLiteral("1"));
+    QTest::keyClick(foco(), Qt::Key_Tab);
+    QTest::mouseClick(ctl<QPushButton>("CmdOk"), Qt::LeftButton);
+    QCOMPARE(valor(QStringLiteral("select cfantasia from cliente where ncodigo = ?"), {codigo}).toString(),
+             QStringLiteral("Beltrano"));
+    QCOMPARE(boxes.shown().size(), 1);
+}
+
+// A loaded name longer than its box shows its first letters, not its last.
+void TestClientes::longTextsAreShownFromTheirStart()
+{
+    testing::BoxScript boxes;
+    const QString cidade = QStringLiteral("São José Dos Campos Do Alto Da Serra Da Mantiqueir");
+    const QString nome = QStringLiteral("Oficina Mecânica E Elétrica Irmãos D'Ávila E Filho");
+    const int codigo = insere("insert into cliente (cfantasia, crazao, ncidade) values (?, ?, ?) returning ncodigo",
+                              {nome, nome, insereCidade(cidade, QStringLiteral("SP"))});
+    abre(false, codigo);
+    QCOMPARE(ctl("Text2")->text(), nome);
+    QCOMPARE(ctl("Text2")->cursorPosition(), 0);
+    QCOMPARE(ctl("Textcidade")->text(), cidade);
+    QCOMPARE(ctl("Textcidade")->cursorPosition(), 0);
+    // A note as long as its column stands whole in its box (its frame and margins allowed for).
+    ctl<QTabWidget>("SSTab1")->setCurrentIndex(1);
+    const QString obs = QStringLiteral("Cliente Antigo, Paga Em Dia. Ligar Antes Das 18h Para Avisar Da Entrega; "
+                                       "Falar Com Seu João Ou D'Ávi");
+    QCOMPARE(obs.size(), 100);
+    cola(ctl("Text10"), obs);
+    QTRY_VERIFY(ctl("Text10")->fontMetrics().horizontalAdvance(obs) + 10 <= ctl("Text10")->width());
+    QVERIFY_BOXES(boxes);
 }
 
 void TestClientes::cityCodeShowsTheNameOrNothing()

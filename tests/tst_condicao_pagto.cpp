@@ -219,6 +219,8 @@ void TestCondicaoPagto::termTextNeverPassesTheColumnWidth_data()
         << (QStringList{"0", "99"} + QStringList(13, QStringLiteral("999"))) << 90 << true;
     // "Entrada" and 14 times " \ 999": 91 characters.
     QTest::newRow("Entrada would make 101") << (QStringList{"0"} + QStringList(14, QStringLiteral("999"))) << 91 << false;
+    // Ten times "Entrada": 97 characters, the widest text the window builds.
+    QTest::newRow("Entrada ten times") << QStringList(9, QStringLiteral("0")) << 87 << true;
 }
 
 void TestCondicaoPagto::termTextNeverPassesTheColumnWidth()
@@ -239,6 +241,8 @@ void TestCondicaoPagto::termTextNeverPassesTheColumnWidth()
     const int parcelas = int(typed.size()) + (fits ? 1 : 0);
     QCOMPARE(ed("Text3")->text(), depois);
     QCOMPARE(ed("Label4")->text(), QString::number(parcelas));
+    // The whole text can be read in its box, however long it is (its frame and margins allowed for).
+    QVERIFY(ed("Text3")->fontMetrics().horizontalAdvance(depois) + 10 <= ed("Text3")->width());
     // A refused term is kept, so the user sees what was refused.
     QCOMPARE(ed("Text2")->text(), fits ? QString() : QStringLiteral("0"));
     QTest::mouseClick(ed<QPushButton>("CmdOk"), Qt::LeftButton);

@@ -169,6 +169,8 @@ private slots:
     void savingTwiceLeavesOneValueRowPerProperty();
     void aPropertyAddedLaterIsNotListed();
     void noTypeAtAllIsRefused();
+    void aTypeOrPropertyDeletedElsewhereIsNotFound_data();
+    void aTypeOrPropertyDeletedElsewhereIsNotFound();
     void aFailingSaveWritesNothing_data();
     void aFailingSaveWritesNothing();
     void aMachineThatIsGoneIsNotOpened();
@@ -757,6 +759,41 @@ void TestEquipamentoCliente::noTypeAtAllIsRefused()
     QCOMPARE(boxes.shown().first().title, Titulo);
     QVERIFY(editor().window()->isVisible());
     QCOMPARE(conta(QStringLiteral("select count(*) from equipamento_cliente")), 0);
+}
+
+void TestEquipamentoCliente::aTypeOrPropertyDeletedElsewhereIsNotFound_data()
+{
+    QTest::addColumn<bool>("tipo"); // the type itself, or one of its properties
+    QTest::newRow("the type") << true;
+    QTest::newRow("a property") << false;
+}
+
+// Another workstation deletes what the new machine names while the editor is open.
+void TestEquipamentoCliente::aTypeOrPropertyDeletedElsewhereIsNotFound()
+{
+    QFETCH(bool, tipo);
+    testing::BoxScript boxes;
+    boxes.expect(QStringLiteral("Registro não localizado!"));
+    const int ana = insereCliente(QStringLiteral("Ana"));
+    const int monitor = insereEquipamento(QStringLiteral("Monitor"));
+    const QList<int> props = inserePropriedades(monitor, {"Polegadas", "Cor"});
+    abreCliente(ana);
+    abreEditor(true);
+    digitaValor(1, QStringLiteral("19"));
+    data::Connection outra;
+    banco().connectWorkstation(outra);
+    if (tipo) {
+        outra.execute(data::SqlStatement("delete from propriedade where nequipamento = ?", {monitor}));
+        outra.execute(data::SqlStatement("delete from equipamento where ncodigo = ?", {monitor}));
+    } else {
+        outra.execute(data::SqlStatement("delete from propriedade where ncodigo = ?", {props[1]}));
+    }
+    grava();
+    // Not the refusal of a delete: what the machine names is not there, and nothing was written.
+    QVERIFY_BOXES(boxes);
+    QVERIFY(editor().window()->isVisible());
+    QCOMPARE(conta(QStringLiteral("select count(*) from equipamento_cliente")), 0);
+    QCOMPARE(conta(QStringLiteral("select count(*) from propriedade_equipamento_cliente")), 0);
 }
 
 void TestEquipamentoCliente::aFailingSaveWritesNothing_data()

@@ -18,6 +18,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QClipboard>
+#include <QInputDialog>
 
 using forms::msg::Answer;
 using namespace testing;
@@ -105,9 +107,12 @@ private slots:
     void answersThatChangeNothing_data();
     void answersThatChangeNothing();
     void aPropertyWithStoredValuesIsNotDeleted();
+    void aPastedNameKeepsOneLine();
     void emptyRowsDoNothing();
     void existingTypeLoadsUpdatesAndCloses();
     void aTypeThatIsGoneIsNotOpened();
+    void aPropertyForATypeDeletedElsewhereIsNotAdded_data();
+    void aPropertyForATypeDeletedElsewhereIsNotAdded();
     void keys();
 
     void listIsOrderedByDescription();
@@ -322,6 +327,30 @@ void TestEquipamentos::answersThatChangeNothing()
     QCOMPARE(nomesListados(propriedades()), esperado);
 }
 
+// The name pasted into the real input box, copied from two lines of a text.
+void TestEquipamentos::aPastedNameKeepsOneLine()
+{
+    const int tipo = insereEquipamento(QStringLiteral("Monitor"));
+    abre(false, tipo);
+    forms::msg::setResponder({});
+    QString prompt;
+    QTimer::singleShot(0, [&prompt] {
+        auto *caixa = qobject_cast<QInputDialog *>(modalAtivo());
+        QVERIFY(caixa);
+        prompt = caixa->labelText();
+        QLineEdit *resposta = caixa->findChild<QLineEdit *>();
+        QApplication::clipboard()->setText(QStringLiteral("Tensão de\r\nentrada\r\n"));
+        QTest::keyClick(resposta, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(resposta, Qt::Key_Return);
+    });
+    botaoDaLista(1);
+    forms::msg::setResponder({});
+    testing::BoxScript boxes; // from here on every box is scripted again
+    QCOMPARE(prompt, Inclusao);
+    QCOMPARE(nomesGravados(tipo), QStringList{QStringLiteral("Tensão de entrada")});
+    QVERIFY_BOXES(boxes);
+}
+
 void TestEquipamentos::aPropertyWithStoredValuesIsNotDeleted()
 {
     const int tipo = insereEquipamento(QStringLiteral("Monitor"));
@@ -398,6 +427,34 @@ void TestEquipamentos::aTypeThatIsGoneIsNotOpened()
     QVERIFY(!form().isLoaded());
     QVERIFY_BOXES(boxes);
     QCOMPARE(conta(QStringLiteral("select count(*) from equipamento")), 0);
+}
+
+void TestEquipamentos::aPropertyForATypeDeletedElsewhereIsNotAdded_data()
+{
+    QTest::addColumn<bool>("novo");
+    QTest::newRow("a new type") << true;
+    QTest::newRow("an existing type") << false;
+}
+
+// Another workstation deletes the type (its list's "&Excluir") while this window is open on it.
+void TestEquipamentos::aPropertyForATypeDeletedElsewhereIsNotAdded()
+{
+    QFETCH(bool, novo);
+    testing::BoxScript boxes;
+    boxes.expectInput(Inclusao, QStringLiteral("Marca")).expect(QStringLiteral("Registro não localizado!"));
+    const int existente = insereEquipamento(QStringLiteral("Monitor"));
+    abre(novo, existente);
+    const int codigo = ctl("Text11")->text().toInt();
+    data::Connection outra;
+    banco().connectWorkstation(outra);
+    QCOMPARE(outra.execute(data::SqlStatement("delete from equipamento where ncodigo = ?", {codigo})), 1);
+    botaoDaLista(1);
+    // Not the refusal of a delete: the type is not there, and nothing was written.
+    QVERIFY_BOXES(boxes);
+    QCOMPARE(boxes.shown().last().icon, forms::msg::Icon::Information);
+    QVERIFY(form().window()->isVisible());
+    QCOMPARE(conta(QStringLiteral("select count(*) from propriedade")), 0);
+    QCOMPARE(nomesListados(propriedades()), QStringList());
 }
 
 void TestEquipamentos::keys()

@@ -64,6 +64,7 @@ private slots:
 
     void loadsTheRowWithItsCityName();
     void cityNameFollowsTheCodeDigitByDigit();
+    void aCityNameAsLongAsItsColumnCanBeRead();
     void saveIsRefusedWithoutTheRequiredFields_data();
     void saveIsRefusedWithoutTheRequiredFields();
     void savedValuesKeepTheUsersCapitals();
@@ -98,6 +99,22 @@ void TestEstabelecimento::loadsTheRowWithItsCityName()
     QTest::mouseClick(ctl<QPushButton>("CmdSair"), Qt::LeftButton);
     QTRY_VERIFY(!form().isLoaded());
     QCOMPARE(linhaGravada(), antes);
+    QVERIFY_BOXES(boxes);
+}
+
+void TestEstabelecimento::aCityNameAsLongAsItsColumnCanBeRead()
+{
+    testing::BoxScript boxes;
+    const QString nome = QStringLiteral("São João D'Aliança Do Norte E Do Vale Do Paranã Go");
+    QCOMPARE(nome.size(), 50);
+    const int cidade = insereCidade(nome, QStringLiteral("GO"));
+    abre();
+    preenche("Text8", QString::number(cidade));
+    QLineEdit *Text13 = ctl("Text13");
+    QCOMPARE(Text13->text(), nome);
+    // The whole name stands in its box (its frame and margins allowed for), from its first letter.
+    QVERIFY(Text13->fontMetrics().horizontalAdvance(nome) + 10 <= Text13->width());
+    QCOMPARE(Text13->cursorPosition(), 0);
     QVERIFY_BOXES(boxes);
 }
 

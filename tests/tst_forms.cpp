@@ -128,6 +128,8 @@ private slots:
     void modalWindowBelongsToItsOpener();
     void enterOnAButtonClicksIt();
     void closeAllRunsEachWindowsClosing();
+    void pastedLineBreaksKeepTheBoxOnOneLine_data();
+    void pastedLineBreaksKeepTheBoxOnOneLine();
 };
 
 void TestForms::oneInstanceWhoseMembersOutliveTheWindow()
@@ -336,6 +338,34 @@ void TestForms::closeAllRunsEachWindowsClosing()
     QVERIFY(!form().window()->isVisible());
     QCOMPARE(form().cancelClicks, cancels); // closed as its close box closes it, not by a button
     QCOMPARE(form().unloads, unloads); // hidden: a window that refused keeps its members and its load
+}
+
+void TestForms::pastedLineBreaksKeepTheBoxOnOneLine_data()
+{
+    QTest::addColumn<QString>("antes");  // the box before the paste, "|" the caret
+    QTest::addColumn<QString>("colado");
+    QTest::addColumn<QString>("depois"); // the box after it, "|" the caret
+    QTest::newRow("lines of an address") << "|" << "Rua Das Flores, 10\r\nCentro" << "Rua Das Flores, 10 Centro|";
+    QTest::newRow("a spreadsheet cell") << "|" << "Maria Da Silva\r\n" << "Maria Da Silva|";
+    QTest::newRow("breaks of every kind") << "|" << "\na\rb\nc\r\n\r\n" << "a b c|";
+    QTest::newRow("into the middle") << "Ab|cd" << "X\nY" << "AbX Y|cd";
+    QTest::newRow("one line stays as it is") << "Ab|" << "D'Ávila" << "AbD'Ávila|";
+}
+
+void TestForms::pastedLineBreaksKeepTheBoxOnOneLine()
+{
+    QFETCH(QString, antes);
+    QFETCH(QString, colado);
+    QFETCH(QString, depois);
+    testing::mostra(form());
+    QLineEdit *box = form().Text1;
+    box->setFocus(Qt::MouseFocusReason);
+    box->setText(QString(antes).remove(u'|'));
+    box->setCursorPosition(int(antes.indexOf(u'|')));
+    QApplication::clipboard()->setText(colado);
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(box->text(), QString(depois).remove(u'|'));
+    QCOMPARE(box->cursorPosition(), int(depois.indexOf(u'|')));
 }
 
 QTEST_MAIN(TestForms)

@@ -8,30 +8,18 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QInputMethodEvent>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTimer>
+#include <QValidator>
 #include <QWindow>
 
 namespace forms {
 
 namespace {
-
-// A one-line box keeps one line: a line break pasted into it becomes a blank,
-// which is how the box showed it, and the text is stored as the user read it.
-void keepOnOneLine(QLineEdit *edit)
-{
-    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &text) {
-        if (!text.contains(u'\n') && !text.contains(u'\r'))
-            return;
-        static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
-        const int cursor = int(QString(text.left(edit->cursorPosition())).replace(lineBreak, QStringLiteral(" ")).size());
-        edit->setText(QString(text).replace(lineBreak, QStringLiteral(" ")));
-        edit->setCursorPosition(cursor);
-    });
-}
 
 int keyCodeOf(const QKeyEvent *e)
 {
@@ -125,6 +113,38 @@ bool takesTabFocus(const QWidget *w)
     return (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() && w->isEnabled() && inTabOrder(w);
 }
 
+// A text box holds one line: line breaks that a paste or a drop brings in
+// would end the line of a list or a print-out. Those at the ends of the text
+// go, and each one inside it becomes a blank. As a validator, the box takes
+// the mended text before it tells anyone of the change.
+class OneLine : public QValidator
+{
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &pos) const override
+    {
+        if (!input.contains(u'\n') && !input.contains(u'\r'))
+            return Acceptable;
+        const auto isBreak = [](QChar c) { return c == u'\n' || c == u'\r'; };
+        qsizetype first = 0, end = input.size();
+        while (first < end && isBreak(input[first]))
+            ++first;
+        while (end > first && isBreak(input[end - 1]))
+            --end;
+        const auto joined = [](QString part) {
+            part.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+            part.replace(u'\r', u' ');
+            part.replace(u'\n', u' ');
+            return part;
+        };
+        const qsizetype cursor = qBound(first, qsizetype(pos), end);
+        const QString before = joined(input.mid(first, cursor - first));
+        input = before + joined(input.mid(cursor, end - cursor));
+        pos = int(before.size());
+        return Acceptable;
+    }
+};
+
 } // namespace
 
 // The dialog behind a window: Esc clicks the cancel button, Enter the default
@@ -169,6 +189,12 @@ private:
     Form *m_form;
 };
 
+void keepOneLine(QLineEdit *box)
+{
+    if (!box->validator())
+        box->setValidator(new OneLine(box));
+}
+
 Form::Form(const QString &className) : m_className(className) {}
 
 Form::~Form()
@@ -199,8 +225,12 @@ void Form::load()
         dialog->onResize = [this] { formResize(); };
     }
     build(w);
-    for (QLineEdit *e : w->findChildren<QLineEdit *>())
-        keepOnOneLine(e);
+    for (QLineEdit *box : w->findChildren<QLineEdit *>()) {
+        // The boxes inside a date or a list box have rules of their own.
+        QWidget *owner = box->parentWidget();
+        if (!qobject_cast<QAbstractSpinBox *>(owner) && !qobject_cast<QComboBox *>(owner))
+            keepOneLine(box);
+    }
     for (QPushButton *b : w->findChildren<QPushButton *>()) {
         if (b != m_defaultButton) {
             b->setAutoDefault(false);

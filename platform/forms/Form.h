@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <functional>
 
+class QLineEdit;
 class QPushButton;
 
 namespace forms {
@@ -21,6 +22,12 @@ constexpr int F9 = 120, F10 = 121, F11 = 122, F12 = 123;
 
 // Sizes given in twips become pixels at 15 twips per pixel.
 constexpr int twips(int t) { return t / 15; }
+
+// A text box holds one line: from now on, line breaks that a paste or a drop
+// brings into `box` go at the ends of its text and become blanks inside it
+// (a box with a validator of its own keeps its own rules). Every text box of a
+// window gets this when the window loads.
+void keepOneLine(QLineEdit *box);
 
 // A window of the program. The object lives for the whole run and carries the
 // window's public members; its widgets exist only while it is loaded. Showing

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 
 namespace forms::msg {
@@ -44,7 +45,10 @@ Response showReal(const Box &b)
         QInputDialog dialog(owner());
         dialog.setWindowTitle(b.title);
         dialog.setLabelText(b.text);
+        dialog.setInputMode(QInputDialog::TextInput); // builds the answer's box
         dialog.setTextValue(b.defaultText);
+        if (auto *answer = dialog.findChild<QLineEdit *>())
+            keepOneLine(answer);
         dialog.setOkButtonText(QApplication::translate("QPlatformTheme", "OK"));
         dialog.setCancelButtonText(QApplication::translate("QPlatformTheme", "Cancel"));
         const bool ok = dialog.exec() == QDialog::Accepted;

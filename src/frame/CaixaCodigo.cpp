@@ -119,6 +119,14 @@ void CaixaCodigo::acompanhaTexto()
     mostraNome(nome);
 }
 
+bool CaixaCodigo::atualizaNome()
+{
+    QString nome;
+    const Busca busca = buscaNome(nome);
+    mostraNome(nome);
+    return busca != Busca::NaoAchou;
+}
+
 bool CaixaCodigo::valida()
 {
     QString nome;

@@ -86,6 +86,8 @@ public:
     // when the box is left; a window runs it after loading a code). Returns
     // false where the rule refuses the code (RegistroNaoLocalizado).
     bool valida();
+    // Looks the name up again and shows it, with no message: false when the code names nothing.
+    bool atualizaNome();
     // Writes a code into the box and looks its name up (loading a record).
     void defineCodigo(const QString &texto);
     // F12 and "...": the lookup; a code chosen there is written into the box and looked up.

@@ -301,9 +301,13 @@ void JanelaCadastro::mostra_dados()
 void JanelaCadastro::escreve(const Campo &campo, const data::Value &valor)
 {
     switch (campo.tipo) {
-    case Tipo::Texto:
-        m_caixas.value(campo.nome)->setText(valor.toString());
+    case Tipo::Texto: {
+        // A loaded text longer than its box is shown from its start.
+        QLineEdit *box = m_caixas.value(campo.nome);
+        box->setText(valor.toString());
+        box->setCursorPosition(0);
         break;
+    }
     case Tipo::Lista: {
         QComboBox *combo = m_listas.value(campo.nome);
         const qint64 posicao = valor.toInt();
@@ -480,7 +484,13 @@ void JanelaCadastro::CmdOk_Click()
                 m_chave = chave;
         }
     } catch (const data::DbError &e) {
-        trata_erro(e);
+        // A save deletes nothing that others refer to: a refused reference is a
+        // record that the window names and that is gone (deleted at another
+        // workstation), not a record in use.
+        if (e.sqlCode() == -530)
+            referenciaAusente();
+        else
+            trata_erro(e);
         return;
     }
     if (!achou) {
@@ -493,6 +503,21 @@ void JanelaCadastro::CmdOk_Click()
         return;
     }
     carrega();
+}
+
+// Names the code box whose record is gone, with its name emptied, and puts the focus there.
+void JanelaCadastro::referenciaAusente()
+{
+    for (const Campo &c : m_cfg.campos) {
+        CaixaCodigo *codigo = c.tipo == Tipo::Codigo ? m_codigos.value(c.nome) : nullptr;
+        if (!codigo || codigo->atualizaNome())
+            continue;
+        if (m_abas)
+            m_abas->setCurrentIndex(c.pagina);
+        registro_nao_localizado(codigo->codigo());
+        return;
+    }
+    registro_nao_localizado(nullptr);
 }
 
 void JanelaCadastro::CmdSair_Click()

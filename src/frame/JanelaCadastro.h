@@ -198,6 +198,10 @@ protected:
     CaixaCodigo *caixaCodigo(const QString &campo) const;
     QLabel *rotulo(const QString &campo) const;
     QTabWidget *abas() const { return m_abas; }
+    // A statement that writes a row refused with -530: a record the row refers
+    // to is gone (deleted at another workstation), not a record in use. Says
+    // "Registro não localizado!", on the code box that names it where there is one.
+    void referenciaAusente();
 
     void build(QWidget *window) final;
     // A window that overrides these calls them first.

@@ -31,7 +31,7 @@ JanelaCadastro::Configuracao configuracao()
     c.provisorioEmUso = QStringLiteral("Este cliente já tem equipamentos cadastrados e por isso não pode ser "
                                        "descartado. Grave o cliente ou exclua os equipamentos dele antes de sair.");
     c.paginas = {QStringLiteral("Dados Principais"), QStringLiteral("Dados Residênciais")};
-    c.largura = 620;
+    c.largura = 730; // "Obs" shows its 100 characters
     c.campos = {
         // "Dados Principais". Until a person type is chosen, the labels read as below.
         C{.nome = QStringLiteral("Text11"), .rotulo = QStringLiteral("Código"), .coluna = QStringLiteral("ncodigo"),

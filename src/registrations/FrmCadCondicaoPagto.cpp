@@ -29,7 +29,7 @@ JanelaCadastro::Configuracao configuracao()
           .formato = CampoInteiro, .largura = 60},
         C{.nome = QStringLiteral("Text3"), .rotulo = QStringLiteral("Prazo"), .tamanho = condicao::TamanhoMaximoPrazos,
           .obrigatorio = true, .coluna = QStringLiteral("cdescricao"), .conversao = JanelaCadastro::Conversao::Proper,
-          .largura = 520, .somenteLeitura = true, .sufixo = QStringLiteral("dias")},
+          .largura = 600, .somenteLeitura = true, .sufixo = QStringLiteral("dias")}, // wide enough for 100 characters
         C{.nome = QStringLiteral("Label4"), .rotulo = QStringLiteral("Parcelas"), .coluna = QStringLiteral("nparcela"),
           .conversao = JanelaCadastro::Conversao::Inteiro, .largura = 60, .somenteLeitura = true,
           .inicial = QStringLiteral("0")},

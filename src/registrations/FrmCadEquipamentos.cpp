@@ -147,12 +147,16 @@ QString FrmCadEquipamentos::propriedadeAtual() const
 }
 
 // A change to the properties, written at once; refused, the list stays as it was.
-void FrmCadEquipamentos::altera(const data::SqlStatement &comando)
+void FrmCadEquipamentos::altera(const data::SqlStatement &comando, bool novaPropriedade)
 {
     try {
         conexao.execute(comando);
     } catch (const data::DbError &e) {
-        trata_erro(e);
+        // A new property refers to its type, which another workstation may have deleted.
+        if (novaPropriedade && e.sqlCode() == -530)
+            referenciaAusente();
+        else
+            trata_erro(e);
         return;
     }
     carrega_propriedades();
@@ -168,7 +172,8 @@ void FrmCadEquipamentos::Toolbar1_Inserir()
     while (ultima + 1 < grid1->rows() && !grid1->textMatrix(ultima + 1, 0).isEmpty())
         ++ultima;
     altera(data::SqlStatement("insert into propriedade (nequipamento, cdescricao) values (?, ?)",
-                              {chaveDoRegistro(), resposta}));
+                              {chaveDoRegistro(), resposta}),
+           true);
     // The new property, last in key order, comes into view under the one that was last.
     if (ultima > 0 && ultima < grid1->rows())
         grid1->scrollTo(grid1->model()->index(ultima - 1, 1), QAbstractItemView::PositionAtTop);

@@ -41,7 +41,7 @@ private:
     void grid1_DblClick();
     // Column 0 (the property's key) and column 1 (its name) of the current row.
     QString propriedadeAtual() const;
-    void altera(const data::SqlStatement &comando);
+    void altera(const data::SqlStatement &comando, bool novaPropriedade = false);
 
     forms::Grid *grid1 = nullptr;
     QToolBar *Toolbar1 = nullptr;

@@ -15,7 +15,7 @@ JanelaCadastro::Configuracao configuracao()
     c.novaChave = JanelaCadastro::NovaChave::Fixa;
     c.chaveFixa = 1;
     c.campoChave.clear(); // the window shows no key ("Text11" is its e-mail)
-    c.largura = 540;
+    c.largura = 620; // the city name shows its 50 characters beside the code
     // The city code takes any text, with no length limit; only a plain number names a city.
     CaixaCodigo::Configuracao cidade = FrmCadCidades::caixaCodigo(
         QStringLiteral("Text8"), QStringLiteral("Text13"), QStringLiteral("Command1"),

@@ -25,7 +25,7 @@ JanelaCadastro::Configuracao configuracao()
     c.novaChave = JanelaCadastro::NovaChave::Previa;
     c.gerador = QStringLiteral("codigo_tecnico");
     c.paginas = {QStringLiteral("Dados Principais"), QStringLiteral("Dados Residênciais")};
-    c.largura = 620;
+    c.largura = 730; // "Obs" shows its 100 characters
     c.campos = {
         // "Dados Principais"
         C{.nome = QStringLiteral("Text11"), .rotulo = QStringLiteral("Código"), .coluna = QStringLiteral("ncodigo"),
