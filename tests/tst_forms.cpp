@@ -119,8 +119,6 @@ private slots:
     void refusedCloseKeepsTheWindow();
     void keyPreviewSwallowsAndReplaces();
     void enterMovesToTheNextBox();
-    void pastedLineBreakBecomesABlank_data();
-    void pastedLineBreakBecomesABlank();
     void refusedValidationKeepsTheFocus_data();
     void refusedValidationKeepsTheFocus();
     void acceptedValidationLetsTheFocusGo();
@@ -197,32 +195,6 @@ void TestForms::enterMovesToTheNextBox()
     QTest::keyClick(form().Text1, Qt::Key_Return);
     QCOMPARE(QApplication::focusWidget(), form().Text2);
     QCOMPARE(form().Text1->text(), QString());
-}
-
-void TestForms::pastedLineBreakBecomesABlank_data()
-{
-    QTest::addColumn<QString>("colado");
-    QTest::addColumn<QString>("guardado");
-    QTest::newRow("line feed") << "Notebook Dell\nfonte 19V" << "Notebook Dell fonte 19V";
-    QTest::newRow("carriage return and line feed") << "Rua D'Ávila, 10\r\nCentro" << "Rua D'Ávila, 10 Centro";
-    QTest::newRow("carriage return") << "um\rdois" << "um dois";
-    QTest::newRow("one line") << "Não liga" << "Não liga";
-}
-
-// A text pasted into a one-line box is kept as the box shows it, on one line,
-// with the cursor where the paste ended.
-void TestForms::pastedLineBreakBecomesABlank()
-{
-    QFETCH(QString, colado);
-    QFETCH(QString, guardado);
-    testing::mostra(form());
-    form().Text1->setFocus();
-    form().Text1->setText(QStringLiteral("[]"));
-    form().Text1->setCursorPosition(1);
-    QApplication::clipboard()->setText(colado);
-    QTest::keyClick(form().Text1, Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(form().Text1->text(), u'[' + guardado + u']');
-    QCOMPARE(form().Text1->cursorPosition(), guardado.size() + 1);
 }
 
 void TestForms::refusedValidationKeepsTheFocus_data()
@@ -349,6 +321,10 @@ void TestForms::pastedLineBreaksKeepTheBoxOnOneLine_data()
     QTest::newRow("a spreadsheet cell") << "|" << "Maria Da Silva\r\n" << "Maria Da Silva|";
     QTest::newRow("breaks of every kind") << "|" << "\na\rb\nc\r\n\r\n" << "a b c|";
     QTest::newRow("into the middle") << "Ab|cd" << "X\nY" << "AbX Y|cd";
+    QTest::newRow("a line feed inside") << "[|]" << "Notebook Dell\nfonte 19V" << "[Notebook Dell fonte 19V|]";
+    QTest::newRow("a carriage return and line feed inside") << "[|]" << "Rua D'Ávila, 10\r\nCentro"
+                                                            << "[Rua D'Ávila, 10 Centro|]";
+    QTest::newRow("a carriage return inside") << "[|]" << "um\rdois" << "[um dois|]";
     QTest::newRow("one line stays as it is") << "Ab|" << "D'Ávila" << "AbD'Ávila|";
 }
 
