@@ -1,11 +1,10 @@
 #include "Form.h"
 
-#include <QLayout>
-
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QLineEdit>
 #include <QAbstractButton>
 #include <QAbstractSpinBox>

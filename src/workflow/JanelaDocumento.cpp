@@ -604,21 +604,11 @@ void JanelaDocumento::grava_item()
         if (bInclusaoItem) {
             QStringList marcas(colunas.size() + 1, QStringLiteral("?"));
             valores.prepend(m_chave);
-            data::Transaction transacao(conexao);
-            const auto documento = conexao.query(data::SqlStatement(
-                QStringLiteral("select ncodigo from %1 where ncodigo = ?").arg(m_cfg.tabela), {m_chave}));
-            if (documento->rows.isEmpty()) {
-                // The document was deleted at another workstation meanwhile:
-                // the item has nothing to belong to, and the boxes keep it.
-                registro_nao_localizado(nullptr);
-                return;
-            }
             conexao.execute(data::SqlStatement(QStringLiteral("insert into %1 (%2, %3) values (%4)")
                                                    .arg(m_cfg.tabelaItens, m_cfg.colunaDocumento,
                                                         colunas.join(QStringLiteral(", ")),
                                                         marcas.join(QStringLiteral(", "))),
                                                valores));
-            transacao.commit();
         } else {
             valores << m_itemEscolhido;
             const qint64 gravados = conexao.execute(data::SqlStatement(
@@ -635,7 +625,13 @@ void JanelaDocumento::grava_item()
             }
         }
     } catch (const data::DbError &e) {
-        trata_erro(e);
+        // Writing an item deletes nothing: a refused reference is a record the
+        // item names (its document, machine or technician) deleted at another
+        // workstation meanwhile. The boxes keep the item.
+        if (e.sqlCode() == -530)
+            registro_nao_localizado(nullptr);
+        else
+            trata_erro(e);
         return;
     }
     limpa_item();
